@@ -1,0 +1,84 @@
+#pragma once
+// Animator: int and float parameters, a controller whose states are chosen by rules on them, clips
+// that key child transforms, and events that call an operation on the object's components.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class ParamType { Int, Float };
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
+
+struct AnimCondition {
+    std::string param;
+    CompareOp op;
+    float value;
+};
+
+struct AnimTrack {
+    std::string target;  // child path below the animator's object; "" is the object itself
+    enum class Property { Position, Rotation, Scale } property;
+    std::vector<std::pair<float, vec3>> keys;  // time, value (rotation as Euler degrees)
+    vec3 sample(float t) const;
+};
+
+struct AnimEvent {
+    float time;
+    std::string call;
+};
+
+struct AnimClip {
+    float length = 0;
+    bool loop = false;
+    std::vector<AnimTrack> tracks;
+    std::vector<AnimEvent> events;
+};
+
+struct AnimState {
+    std::string name;
+    std::vector<AnimCondition> when;
+    AnimClip clip;
+};
+
+struct AnimController {
+    std::string path;  // "animators/soldier"
+    std::map<std::string, ParamType, std::less<>> parameters;
+    std::vector<AnimState> states;
+    // Parses and checks a controller; throws std::runtime_error naming what is wrong.
+    static std::shared_ptr<const AnimController> parse(const nlohmann::json& j, std::string path);
+};
+
+class Animator {
+public:
+    std::shared_ptr<const AnimController> controller;
+    float speed = 1;
+
+    void set_int(std::string_view name, int v);
+    void set_float(std::string_view name, float v);
+    int get_int(std::string_view name) const;
+    float get_float(std::string_view name) const;
+    bool has_param(std::string_view name) const;
+    const AnimState* state() const;  // current state, or null before the first advance
+    float state_time() const { return time_; }
+
+    // One frame: picks the state, moves playback by dt × speed, poses the tracks and fires events
+    // on `owner`'s components.
+    void advance(GameObject& owner, float dt);
+
+private:
+    int pick_state() const;
+    std::map<std::string, float, std::less<>> values_;
+    int state_ = -1;
+    float time_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A volume: box, sphere or capsule with a centre offset, solid or trigger.
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+class Body;
+class PhysicsWorld;
+
+enum class Shape { Box, Sphere, Capsule };
+
+class Collider {
+public:
+    explicit Collider(GameObject& owner) : owner_(&owner) {}
+    GameObject& object() const { return *owner_; }
+    const std::string& tag() const;
+    // The body it moves with (its object's or the nearest parent's), or null when static.
+    Body* attached_body() const;
+
+    Shape shape = Shape::Box;
+    vec3 size{1, 1, 1};  // box: full extent
+    float radius = 0.5f;
+    float height = 2.0f;  // capsule along +Y, end to end, caps included
+    vec3 center{0, 0, 0};
+
+    bool trigger() const { return trigger_; }
+    void set_trigger(bool t);
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+
+    void* handle = nullptr;  // back end state
+    PhysicsWorld* physics = nullptr;
+
+private:
+    GameObject* owner_;
+    bool trigger_ = false;
+    bool enabled_ = true;
+};
+
+struct Collision {
+    Collider* collider = nullptr;  // the other volume
+    GameObject* object = nullptr;  // the other volume's object (or its body's object)
+    vec3 point{0};
+    vec3 normal{0};
+    vec3 relative_velocity{0};
+};
+
+}  // namespace engine

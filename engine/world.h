@@ -1,0 +1,157 @@
+#pragma once
+// The world: every object of the running game, the frame loop, scenes, time, input, store,
+// physics, audio state, ads and log.
+//
+// Frame order: time -> input -> start of every component not yet started (then pointer press and
+// lift) -> fixed physics steps (simulate, then contact handlers) -> per-frame steps -> animator
+// advance and events -> end-of-frame removals -> requested scene change -> store save.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ads.h"
+#include "engine/content.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct AudioState {
+    float master_volume = 1;
+    bool paused = false;
+};
+
+class World {
+public:
+    explicit World(std::shared_ptr<Content> content = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    float dt() const { return time_.delta; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Store& store() { return *store_; }
+    void set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
+    AdsPlugin& ads() { return *ads_; }
+    SimulatedAds* simulated_ads() { return dynamic_cast<SimulatedAds*>(ads_.get()); }
+    void set_ads(std::unique_ptr<AdsPlugin> a) { ads_ = std::move(a); }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioState& audio() { return audio_; }
+    Content* content() { return content_.get(); }
+    const ProjectSettings& project() const;
+
+    // ---- objects
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    // A copy of a validated object tree; `pos`/`rot` are world values when given.
+    GameObject& instantiate(const ObjectDesc& desc, GameObject* parent = nullptr,
+                            const vec3* pos = nullptr, const quat* rot = nullptr);
+    GameObject& spawn(const Prefab& prefab, vec3 pos, quat rot);
+    // By resource path; a missing or bad resource logs one warning and spawns nothing.
+    GameObject* spawn(std::string_view path, vec3 pos, quat rot);
+    Prefab load_prefab(std::string_view path);  // null (with one warning) when missing
+    ClipRef load_clip(std::string_view path);   // null (with one warning) when missing
+    // Removal at the end of this frame, or after `delay` seconds of game clock.
+    void destroy(GameObject& obj, float delay = 0);
+    // The earliest-created active object with exactly this name, or null.
+    GameObject* find(std::string_view name) const;
+    std::size_t count(std::string_view name) const;  // active objects with this name
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* main_camera() const;
+
+    // ---- scenes
+    void load_scene(std::string name);  // carried out after this frame
+    void load_scene(int build_index);
+    // Now, replacing the current scene (keep-alive objects stay). Throws ContentError.
+    void load_scene_now(const std::string& name);
+    void load_scene_now(const SceneDesc& scene);
+    const std::string& scene_name() const { return scene_name_; }
+    int build_index() const;
+    bool scene_change_pending() const { return pending_scene_.has_value(); }
+
+    // ---- application
+    void quit() { quit_ = true; }
+    bool quit_requested() const { return quit_; }
+    void open_url(std::string url) { opened_url_ = std::move(url); }
+    const std::optional<std::string>& opened_url() const { return opened_url_; }
+    void application_pause(bool paused);
+    // A finger pressed on / lifted from an object (the platform picks it by ray; the runner names it).
+    void press(GameObject* obj);
+    void release();
+    // Calls an operation on the named component type of obj, as a bound button does. False when
+    // there is no such component or operation.
+    bool call(GameObject& obj, std::string_view component, std::string_view operation);
+
+    // ---- the frame
+    void frame(float real_seconds);
+    void set_fixed_step(float s) { time_.fixed_step = s; }
+
+    // Object bookkeeping called by GameObject.
+    void on_renamed(GameObject& obj, const std::string& old_name);
+    void on_activity_changed(GameObject& obj, bool active);
+    bool constructing() const { return constructing_ > 0; }
+
+private:
+    struct NameBucket;
+    void index_add(GameObject& obj);
+    void index_remove(GameObject& obj, const std::string& name);
+    void remove_now(GameObject& obj);
+    void flush_removals();
+    void change_scene();
+    void start_phase();
+    void dispatch_pointer();
+    void build(GameObject& obj, const ObjectDesc& desc, class LoadContext& ctx);
+
+    std::shared_ptr<Content> content_;
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<AdsPlugin> ads_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    AudioState audio_;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
+    std::vector<GameObject*> joining_;                   // created since the last start phase
+    std::uint64_t next_serial_ = 1;
+    int constructing_ = 0;
+
+    struct StrHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<NameBucket>, StrHash, std::equal_to<>> names_;
+
+    std::vector<GameObject*> removals_;
+    struct Delayed {
+        float due;
+        std::weak_ptr<GameObject> obj;
+    };
+    std::vector<Delayed> delayed_;
+    std::optional<std::string> pending_scene_;
+    std::string scene_name_;
+    bool quit_ = false;
+    std::optional<std::string> opened_url_;
+    std::weak_ptr<GameObject> pressed_;
+    GameObject* press_request_ = nullptr;
+    bool release_request_ = false;
+    std::weak_ptr<GameObject> press_request_ref_;
+    std::vector<std::string> warned_;
+};
+
+}  // namespace engine
