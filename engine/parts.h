@@ -1,7 +1,9 @@
 #pragma once
 // The engine parts an object may carry besides components: audio source, UI element, renderer
 // (material), camera and 3D text. They are plain data the platform back ends read and write.
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/math.h"

@@ -1,5 +1,7 @@
 #pragma once
 // A volume: box, sphere or capsule with a centre offset, solid or trigger.
+#include <string>
+
 #include "engine/math.h"
 
 namespace engine {

@@ -1,0 +1,289 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/animator.h"
+#include "engine/component.h"
+#include "engine/parts.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_transform_stamp = 0;
+}
+
+GameObject::GameObject(World& world, std::string name, std::uint64_t serial)
+    : world_(&world), serial_(serial), name_(std::move(name)) {
+    version_ = ++g_transform_stamp;
+}
+
+GameObject::~GameObject() = default;
+
+World& Component::world() const { return object_->world(); }
+
+const std::string& Component::type_name() const {
+    static const std::string none;
+    return class_info_ ? class_info_->name : none;
+}
+
+void GameObject::set_name(std::string_view name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = name;
+    if (in_world_) world_->on_renamed(*this, old);
+}
+
+void GameObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::set_active(bool active) {
+    if (active == active_self_) return;
+    active_self_ = active;
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::refresh_active(bool parent_active) {
+    const bool now = parent_active && active_self_;
+    if (!in_world_) {
+        active_in_hierarchy_ = now;
+    } else if (now != active_in_hierarchy_) {
+        active_in_hierarchy_ = now;
+        world_->on_activity_changed(*this, now);
+    }
+    for (auto* c : children_) c->refresh_active(active_in_hierarchy_);
+}
+
+void GameObject::set_keep_alive(bool keep) { root()->keep_alive_ = keep; }
+
+GameObject* GameObject::root() {
+    GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r;
+}
+
+void GameObject::set_parent(GameObject* parent, bool keep_world) {
+    if (parent == parent_ || parent == this) return;
+    for (auto* p = parent; p; p = p->parent_)
+        if (p == this) return;  // no cycles
+    const vec3 wp = position();
+    const quat wr = rotation();
+    const vec3 ws = lossy_scale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keep_world) {
+        set_position(wp);
+        set_rotation(wr);
+        const vec3 ps = parent_ ? parent_->lossy_scale() : vec3(1);
+        set_local_scale(vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0,
+                             ps.z != 0 ? ws.z / ps.z : 0));
+    }
+    touch_transform();
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+GameObject* GameObject::find_child(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+// ---- transform ---------------------------------------------------------------------------------
+
+void GameObject::touch_transform() { version_ = ++g_transform_stamp; }
+
+std::uint64_t GameObject::transform_version() const {
+    std::uint64_t v = version_;
+    for (auto* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
+void GameObject::set_local_position(vec3 p) {
+    local_pos_ = p;
+    touch_transform();
+}
+
+void GameObject::set_local_rotation(quat q) {
+    local_rot_ = glm::normalize(q);
+    touch_transform();
+}
+
+vec3 GameObject::local_euler() const {
+    if (euler_memo_ && !euler_memo_->world && euler_memo_->rotation == local_rot_)
+        return euler_memo_->degrees;
+    return euler_from_quat(local_rot_);
+}
+
+void GameObject::set_local_euler(vec3 d) {
+    set_local_rotation(quat_from_euler(d));
+    euler_memo_ = EulerMemo{d, local_rot_, false};
+}
+
+void GameObject::set_local_scale(vec3 s) {
+    local_scale_ = s;
+    touch_transform();
+}
+
+quat GameObject::parent_rotation() const { return parent_ ? parent_->rotation() : quat(1, 0, 0, 0); }
+
+vec3 GameObject::position() const {
+    if (!parent_) return local_pos_;
+    return parent_->transform_point(local_pos_);
+}
+
+void GameObject::set_position(vec3 p) {
+    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
+}
+
+quat GameObject::rotation() const {
+    if (!parent_) return local_rot_;
+    return parent_->rotation() * local_rot_;
+}
+
+void GameObject::set_rotation(quat q) {
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+vec3 GameObject::euler() const {
+    const quat r = rotation();
+    if (euler_memo_) {
+        if (euler_memo_->world && euler_memo_->rotation == r) return euler_memo_->degrees;
+        if (!euler_memo_->world && !parent_ && euler_memo_->rotation == local_rot_)
+            return euler_memo_->degrees;
+    }
+    return euler_from_quat(r);
+}
+
+void GameObject::set_euler(vec3 d) {
+    set_rotation(quat_from_euler(d));
+    euler_memo_ = EulerMemo{d, rotation(), true};
+}
+
+vec3 GameObject::lossy_scale() const {
+    vec3 s = local_scale_;
+    for (auto* p = parent_; p; p = p->parent_) s *= p->local_scale_;
+    return s;
+}
+
+void GameObject::set_position_and_rotation(vec3 p, quat q) {
+    set_position(p);
+    set_rotation(q);
+}
+
+void GameObject::translate(vec3 d, Space space) {
+    if (space == Space::Self) d = rotation() * d;
+    set_position(position() + d);
+}
+
+void GameObject::rotate(vec3 e, Space space) {
+    const quat q = quat_from_euler(e);
+    if (space == Space::Self)
+        set_local_rotation(local_rot_ * q);
+    else
+        set_rotation(q * rotation());
+}
+
+void GameObject::look_at(vec3 target) {
+    const vec3 d = target - position();
+    const float horiz = std::sqrt(d.x * d.x + d.z * d.z);
+    if (horiz < 1e-7f && std::fabs(d.y) < 1e-7f) return;
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(-std::atan2(d.y, horiz));
+    set_rotation(quat_from_euler(vec3(pitch, yaw, 0)));
+}
+
+vec3 GameObject::forward() const { return rotation() * vec3(0, 0, 1); }
+vec3 GameObject::right() const { return rotation() * vec3(1, 0, 0); }
+vec3 GameObject::up() const { return rotation() * vec3(0, 1, 0); }
+
+vec3 GameObject::transform_point(vec3 p) const {
+    const vec3 local = local_pos_ + local_rot_ * (local_scale_ * p);
+    return parent_ ? parent_->transform_point(local) : local;
+}
+
+vec3 GameObject::inverse_transform_point(vec3 p) const {
+    const vec3 in_parent = parent_ ? parent_->inverse_transform_point(p) : p;
+    const vec3 v = glm::inverse(local_rot_) * (in_parent - local_pos_);
+    return vec3(local_scale_.x != 0 ? v.x / local_scale_.x : 0,
+                local_scale_.y != 0 ? v.y / local_scale_.y : 0,
+                local_scale_.z != 0 ? v.z / local_scale_.z : 0);
+}
+
+vec3 GameObject::transform_direction(vec3 d) const { return rotation() * d; }
+vec3 GameObject::inverse_transform_direction(vec3 d) const { return glm::inverse(rotation()) * d; }
+
+// ---- components and parts ----------------------------------------------------------------------
+
+Component& GameObject::add_component(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (in_world_ && !world_->constructing()) ref.awake();
+    return ref;
+}
+
+Component* GameObject::get_by_type(std::string_view type_name) const {
+    for (auto& c : components_)
+        if (c->type_name() == type_name) return c.get();
+    return nullptr;
+}
+
+AudioSource& GameObject::add_audio() {
+    if (!audio_) audio_ = std::make_unique<AudioSource>();
+    return *audio_;
+}
+UiElement& GameObject::add_ui() {
+    if (!ui_) ui_ = std::make_unique<UiElement>();
+    return *ui_;
+}
+Renderer& GameObject::add_renderer() {
+    if (!renderer_) renderer_ = std::make_unique<Renderer>();
+    return *renderer_;
+}
+Camera& GameObject::add_camera() {
+    if (!camera_) camera_ = std::make_unique<Camera>();
+    return *camera_;
+}
+Text3D& GameObject::add_text3d() {
+    if (!text3d_) text3d_ = std::make_unique<Text3D>();
+    return *text3d_;
+}
+Animator& GameObject::add_animator() {
+    if (!animator_) animator_ = std::make_unique<Animator>();
+    return *animator_;
+}
+Body& GameObject::add_body() {
+    if (!body_) body_ = std::make_unique<Body>(*this);
+    return *body_;
+}
+Collider& GameObject::add_collider() {
+    colliders_.push_back(std::make_unique<Collider>(*this));
+    return *colliders_.back();
+}
+
+Body* GameObject::attached_body() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->body_) return o->body_.get();
+    return nullptr;
+}
+
+}  // namespace engine

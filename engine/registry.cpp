@@ -1,0 +1,143 @@
+#include "engine/registry.h"
+
+#include "engine/object.h"
+#include "engine/parts.h"
+
+namespace engine {
+
+const char* field_type_name(FieldType t) {
+    switch (t) {
+        case FieldType::Bool: return "bool";
+        case FieldType::Int: return "int";
+        case FieldType::Float: return "float";
+        case FieldType::String: return "string";
+        case FieldType::Vec2: return "vector2";
+        case FieldType::Vec3: return "vector3";
+        case FieldType::Color: return "colour";
+        case FieldType::Object: return "object";
+        case FieldType::Text: return "text";
+        case FieldType::Image: return "image";
+        case FieldType::Audio: return "audio source";
+        case FieldType::Animator: return "animator";
+        case FieldType::Template: return "template";
+        case FieldType::Clip: return "clip";
+    }
+    return "?";
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const StaticInfo* ClassInfo::shared(std::string_view n) const {
+    for (auto& s : statics)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+void Registry::add(std::unique_ptr<ClassInfo> info) {
+    std::string name = info->name;
+    classes_[name] = std::move(info);
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    auto it = classes_.find(name);
+    return it == classes_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<Component> Registry::create(std::string_view name) const {
+    const ClassInfo* info = find(name);
+    if (!info) return nullptr;
+    auto c = info->create();
+    c->class_info_ = info;
+    return c;
+}
+
+void Registry::reset_statics() const {
+    for (auto& [_, info] : classes_)
+        for (auto& s : info->statics) s.reset();
+}
+
+std::vector<const ClassInfo*> Registry::classes() const {
+    std::vector<const ClassInfo*> out;
+    for (auto& [_, info] : classes_) out.push_back(info.get());
+    return out;
+}
+
+bool call_operation(Component& c, std::string_view operation) {
+    const ClassInfo* info = c.class_info();
+    if (!info) return false;
+    auto it = info->operations.find(operation);
+    if (it == info->operations.end()) return false;
+    it->second(c);
+    return true;
+}
+
+int call_operation(GameObject& obj, std::string_view operation) {
+    int n = 0;
+    // An operation may add components; walk by index over the ones present now.
+    const std::size_t count = obj.components().size();
+    for (std::size_t i = 0; i < count && i < obj.components().size(); ++i)
+        if (call_operation(*obj.components()[i], operation)) ++n;
+    return n;
+}
+
+namespace detail {
+
+void expect(bool ok, const char* what) {
+    if (!ok) throw FieldError(std::string("must be ") + what);
+}
+
+json ref_to_json(const ObjRef& r) {
+    if (auto* o = r.get()) return o->name();
+    return nullptr;
+}
+
+ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part) {
+    if (j.is_null()) return ObjRef();
+    expect(j.is_string() && j.get_ref<const std::string&>().size() > 1 &&
+               j.get_ref<const std::string&>()[0] == '#',
+           "a reference \"#id\"");
+    const std::string id = j.get<std::string>().substr(1);
+    GameObject* o = ctx.object_by_id(id);
+    if (!o) throw FieldError("names \"#" + id + "\", which is not an object of this file");
+    bool ok = true;
+    switch (part) {
+        case FieldType::Text: ok = o->ui() != nullptr || o->text3d() != nullptr; break;
+        case FieldType::Image: ok = o->ui() != nullptr; break;
+        case FieldType::Audio: ok = o->audio() != nullptr; break;
+        case FieldType::Animator: ok = o->animator() != nullptr; break;
+        default: break;
+    }
+    if (!ok)
+        throw FieldError("names \"#" + id + "\", which has no " + field_type_name(part) +
+                         " part");
+    return o->ref();
+}
+
+}  // namespace detail
+
+Prefab FieldTraits<Prefab>::from(const json& j, FieldContext& ctx) {
+    if (j.is_null()) return nullptr;
+    detail::expect(j.is_string(), "a resource path");
+    Prefab p = ctx.prefab(j.get<std::string>());
+    if (!p) throw FieldError("names the resource \"" + j.get<std::string>() + "\", which does not exist");
+    return p;
+}
+
+ClipRef FieldTraits<ClipRef>::from(const json& j, FieldContext& ctx) {
+    if (j.is_null()) return nullptr;
+    detail::expect(j.is_string(), "a sound path");
+    ClipRef c = ctx.clip(j.get<std::string>());
+    if (!c) throw FieldError("names the sound \"" + j.get<std::string>() + "\", which does not exist");
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+#include "engine/store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kFileName = "store.json";
+constexpr int kFormat = 1;
+
+std::uint32_t crc32(const std::string& s) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+std::string hex32(std::uint32_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
+
+// The checksum covers the compact dump of the body; nlohmann sorts keys and prints numbers in
+// their shortest round-trip form, so the dump of a parsed body reproduces the written one.
+std::string canonical(const json& body) {
+    return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// JSON has no inf or NaN; those are written as strings.
+json float_to_json(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return static_cast<double>(f);  // exact; the double's shortest text reads back to the same float
+}
+
+bool float_from_json(const json& j, float& out) {
+    if (j.is_number_float() || j.is_number_integer()) {
+        const double d = j.get<double>();
+        out = static_cast<float>(d);
+        return std::isfinite(out) && static_cast<double>(out) == d;
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan") out = std::nanf("");
+        else if (s == "inf") out = INFINITY;
+        else if (s == "-inf") out = -INFINITY;
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string errno_text() { return std::strerror(errno); }
+
+bool write_all(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a completed rename survive a power cut.
+void sync_dir(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+fs::path with_suffix(const fs::path& p, const std::string& suffix) {
+    fs::path r = p;
+    r += suffix;
+    return r;
+}
+
+}  // namespace
+
+Store::Store(fs::path dir) : file_(dir / kFileName) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) warnings_.push_back("store: cannot create " + dir.string() + ": " + ec.message());
+
+    const fs::path backup = with_suffix(file_, ".bak");
+    const bool have_file = fs::exists(file_, ec);
+    if (have_file && load_file(file_)) {
+        file_good_ = true;
+        return;
+    }
+    const bool have_backup = fs::exists(backup, ec);
+    if (have_backup) {
+        if (!have_file)
+            warnings_.push_back("store: " + file_.string() + " is missing; trying the backup " +
+                                backup.string());
+        if (load_file(backup)) {
+            warnings_.push_back("store: using the last good copy " + backup.string());
+            dirty_ = true;  // rewrite the main file from the good copy
+            return;
+        }
+    }
+    if (have_file || have_backup)
+        warnings_.push_back("store: no good copy of " + file_.string() +
+                            " is left; starting with an empty store");
+}
+
+bool Store::load_file(const fs::path& p) {
+    std::string text;
+    {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) {
+            set_aside(p, "cannot be read");
+            return false;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        set_aside(p, text.empty() ? "is empty" : "is not valid JSON (damaged or truncated)");
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("crc32") || !doc["crc32"].is_string() ||
+        !doc.contains("body") || !doc["body"].is_object()) {
+        set_aside(p, "is not a store file");
+        return false;
+    }
+    const json& body = doc["body"];
+    if (doc.size() != 2 || hex32(crc32(canonical(body))) != doc["crc32"].get<std::string>()) {
+        set_aside(p, "fails its checksum (damaged)");
+        return false;
+    }
+    if (!body.contains("format") || body["format"] != kFormat) {
+        set_aside(p, "has an unknown format version");
+        return false;
+    }
+    decltype(values_) loaded;
+    bool ok = body.size() == 3 && body.contains("ints") && body["ints"].is_object() &&
+              body.contains("floats") && body["floats"].is_object();
+    if (ok) {
+        for (const auto& [k, v] : body["ints"].items()) {
+            if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
+                v.get<std::int64_t>() > INT32_MAX) {
+                ok = false;
+                break;
+            }
+            loaded.emplace(k, static_cast<std::int32_t>(v.get<std::int64_t>()));
+        }
+    }
+    if (ok) {
+        for (const auto& [k, v] : body["floats"].items()) {
+            float f;
+            if (!float_from_json(v, f) || loaded.count(k)) {
+                ok = false;
+                break;
+            }
+            loaded.emplace(k, f);
+        }
+    }
+    if (!ok) {
+        set_aside(p, "holds malformed entries");
+        return false;
+    }
+    values_ = std::move(loaded);
+    return true;
+}
+
+void Store::set_aside(const fs::path& p, const std::string& why) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const fs::path aside = with_suffix(p, ".damaged-" + std::to_string(n));
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(p, aside, ec);
+        if (ec)
+            warnings_.push_back("store: " + p.string() + " " + why +
+                                "; it could not be moved aside: " + ec.message());
+        else
+            warnings_.push_back("store: " + p.string() + " " + why + "; moved aside to " +
+                                aside.string());
+        return;
+    }
+}
+
+std::int32_t Store::get_int(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+float Store::get_float(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : 0;
+}
+
+void Store::set_int(std::string_view key, std::int32_t v) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), v);
+    } else {
+        const auto* old = std::get_if<std::int32_t>(&it->second);
+        if (old && *old == v) return;  // games rewrite keys every frame; that is no change
+        it->second = v;
+    }
+    dirty_ = true;
+}
+
+void Store::set_float(std::string_view key, float v) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), v);
+    } else {
+        const auto* old = std::get_if<float>(&it->second);
+        if (old && same_bits(*old, v)) return;
+        it->second = v;
+    }
+    dirty_ = true;
+}
+
+bool Store::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Store::delete_all() {
+    values_.clear();
+    dirty_ = true;
+}
+
+std::string Store::serialise() const {
+    json ints = json::object(), floats = json::object();
+    for (const auto& [k, v] : values_) {
+        if (const auto* i = std::get_if<std::int32_t>(&v)) ints[k] = *i;
+        else floats[k] = float_to_json(std::get<float>(v));
+    }
+    json body = {{"format", kFormat}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
+    json doc = {{"body", body}, {"crc32", hex32(crc32(canonical(body)))}};
+    return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool Store::save() {
+    if (!dirty_) return true;
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    const fs::path tmp = with_suffix(file_, ".tmp");
+    const fs::path backup = with_suffix(file_, ".bak");
+    const std::string data = serialise();
+
+    auto fail = [&](const std::string& what) {
+        ::unlink(tmp.c_str());
+        // One warning per run of failures; the world retries every frame.
+        if (!save_failing_) warnings_.push_back("store: cannot save " + file_.string() + ": " + what);
+        save_failing_ = true;
+        return false;
+    };
+
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno_text());
+    if (!write_all(fd, data) || ::fsync(fd) != 0) {
+        const std::string e = errno_text();
+        ::close(fd);
+        return fail(e);
+    }
+    if (::close(fd) != 0) return fail(errno_text());
+
+    // Keep the current file as the last good copy. A hard link leaves the main file in place
+    // throughout, so a crash at any point leaves a readable store.json.
+    std::error_code ec;
+    if (file_good_ && fs::exists(file_, ec)) {
+        const fs::path backup_tmp = with_suffix(file_, ".bak.tmp");
+        fs::remove(backup_tmp, ec);
+        fs::create_hard_link(file_, backup_tmp, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(file_, backup_tmp, fs::copy_options::overwrite_existing, ec);
+        }
+        if (!ec) fs::rename(backup_tmp, backup, ec);
+        if (ec) {
+            fs::remove(backup_tmp, ec);
+            warnings_.push_back("store: could not keep a backup of " + file_.string());
+        }
+    }
+
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(errno_text());
+    sync_dir(file_.parent_path());
+    file_good_ = true;
+    dirty_ = false;
+    save_failing_ = false;
+    return true;
+}
+
+fs::path default_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "zedfront";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "zedfront";
+    return fs::current_path() / "zedfront-data";
+}
+
+}  // namespace engine

@@ -1,0 +1,480 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/animator.h"
+#include "engine/component.h"
+#include "engine/parts.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/registry.h"
+
+namespace engine {
+
+// Active objects sharing a name, earliest created first.
+struct World::NameBucket {
+    std::map<std::uint64_t, GameObject*> by_serial;
+};
+
+World::World(std::shared_ptr<Content> content)
+    : content_(std::move(content)),
+      store_(std::make_unique<Store>()),
+      ads_(std::make_unique<SimulatedAds>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)) {
+    if (content_) {
+        time_.fixed_step = content_->project().fixed_step;
+        physics_->rays_hit_triggers = content_->project().rays_hit_triggers;
+    }
+}
+
+World::~World() {
+    // Drop objects before the physics world they are registered with.
+    for (auto& o : objects_) physics_->remove_object(*o);
+    objects_.clear();
+}
+
+const ProjectSettings& World::project() const {
+    static const ProjectSettings none;
+    return content_ ? content_->project() : none;
+}
+
+// ---- name index ----------------------------------------------------------------------------------
+
+void World::index_add(GameObject& obj) {
+    auto it = names_.find(obj.name());
+    if (it == names_.end()) it = names_.emplace(obj.name(), std::make_unique<NameBucket>()).first;
+    it->second->by_serial.emplace(obj.serial(), &obj);
+}
+
+void World::index_remove(GameObject& obj, const std::string& name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) return;
+    it->second->by_serial.erase(obj.serial());
+}
+
+void World::on_renamed(GameObject& obj, const std::string& old_name) {
+    if (!obj.active()) return;
+    index_remove(obj, old_name);
+    index_add(obj);
+}
+
+void World::on_activity_changed(GameObject& obj, bool active) {
+    if (active)
+        index_add(obj);
+    else
+        index_remove(obj, obj.name());
+    if (std::find(joining_.begin(), joining_.end(), &obj) == joining_.end())
+        physics_->set_object_active(obj, active);
+}
+
+GameObject* World::find(std::string_view name) const {
+    auto it = names_.find(name);
+    if (it == names_.end() || it->second->by_serial.empty()) return nullptr;
+    return it->second->by_serial.begin()->second;
+}
+
+std::size_t World::count(std::string_view name) const {
+    auto it = names_.find(name);
+    return it == names_.end() ? 0 : it->second->by_serial.size();
+}
+
+GameObject* World::main_camera() const {
+    for (auto& o : objects_)
+        if (o->camera() && o->active() && !o->removed()) return o.get();
+    return nullptr;
+}
+
+// ---- creation ------------------------------------------------------------------------------------
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(*this, std::move(name), next_serial_++);
+    GameObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    if (parent) ref.set_parent(parent, false);
+    ref.in_world_ = true;
+    ref.active_in_hierarchy_ = false;
+    ref.refresh_active(parent ? parent->active() : true);
+    joining_.push_back(&ref);
+    return ref;
+}
+
+// Resolves "#id" within one instantiated file.
+class LoadContext : public FieldContext {
+public:
+    LoadContext(World& w) : world(w) {}
+    GameObject* object_by_id(std::string_view id) override {
+        auto it = ids.find(std::string(id));
+        return it == ids.end() ? nullptr : it->second;
+    }
+    Prefab prefab(std::string_view path) override { return world.load_prefab(path); }
+    ClipRef clip(std::string_view path) override { return world.load_clip(path); }
+    World& world;
+    std::map<std::string, GameObject*> ids;
+    std::vector<std::pair<GameObject*, const ObjectDesc*>> built;
+};
+
+static void collect_ids(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
+    ctx.built.emplace_back(&obj, &d);
+    if (!d.id.empty()) ctx.ids[d.id] = &obj;
+    for (std::size_t i = 0; i < d.children.size(); ++i)
+        collect_ids(*obj.children()[i], d.children[i], ctx);
+}
+
+void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
+    obj.set_tag(d.tag);
+    obj.set_layer(d.layer);
+    obj.keep_alive_ = d.keep_alive;
+    obj.set_local_position(d.position);
+    obj.set_local_euler(d.rotation);
+    obj.set_local_scale(d.scale);
+    if (d.body) {
+        Body& b = obj.add_body();
+        b.set_mass(d.body->mass);
+        b.drag = d.body->drag;
+        b.angular_drag = d.body->angular_drag;
+        b.set_gravity(d.body->gravity);
+        b.set_kinematic(d.body->kinematic);
+        b.set_freeze_rotation(d.body->freeze_rotation);
+    }
+    for (auto& cd : d.colliders) {
+        Collider& c = obj.add_collider();
+        c.shape = cd.shape;
+        c.size = cd.size;
+        c.radius = cd.radius;
+        c.height = cd.height;
+        c.center = cd.center;
+        c.set_trigger(cd.trigger);
+        c.set_enabled(cd.enabled);
+    }
+    if (d.renderer) obj.add_renderer() = *d.renderer;
+    if (d.camera) obj.add_camera() = *d.camera;
+    if (d.text3d) obj.add_text3d() = *d.text3d;
+    if (d.ui) obj.add_ui() = *d.ui;
+    if (d.audio) {
+        AudioSource& a = obj.add_audio();
+        a.clip = d.audio->clip;
+        a.loop = d.audio->loop;
+        a.volume = d.audio->volume;
+        a.play_on_start = d.audio->play_on_start;
+    }
+    if (d.animator) obj.add_animator().controller = d.animator;
+    for (auto& cd : d.children) {
+        GameObject& child = create(cd.name, &obj);
+        child.active_self_ = cd.active;
+        build(child, cd, ctx);
+    }
+}
+
+GameObject& World::instantiate(const ObjectDesc& desc, GameObject* parent, const vec3* pos,
+                               const quat* rot) {
+    ++constructing_;
+    GameObject& root = create(desc.name, parent);
+    LoadContext ctx(*this);
+    build(root, desc, ctx);
+    if (pos) root.set_position(*pos);
+    if (rot) root.set_rotation(*rot);
+    collect_ids(root, desc, ctx);
+    // Components after every object exists, so references can point anywhere in the file.
+    for (auto& [obj, d] : ctx.built) {
+        for (auto& cd : d->components) {
+            auto c = Registry::instance().create(cd.cls->name);
+            Component& comp = obj->add_component(std::move(c));
+            for (auto& [key, value] : cd.fields.items()) {
+                // Validated at load; a failure here would be a loader bug, not bad content.
+                if (auto* f = cd.cls->field(key)) f->set(comp, value, ctx);
+            }
+        }
+        if (obj->ui() && obj->ui()->has_button && !obj->ui()->button.target.empty()) {
+            auto& b = obj->ui()->button;
+            if (auto* t = ctx.object_by_id(b.target.substr(1))) b.target_object = t->weak_from_this();
+        }
+    }
+    root.set_active(desc.active);
+    --constructing_;
+    for (auto& [obj, d] : ctx.built) {
+        if (obj->audio() && obj->audio()->play_on_start && obj->active()) obj->audio()->play();
+        for (std::size_t i = 0; i < obj->components().size(); ++i) obj->components()[i]->awake();
+    }
+    return root;
+}
+
+GameObject& World::spawn(const Prefab& prefab, vec3 pos, quat rot) {
+    return instantiate(*prefab->root, nullptr, &pos, &rot);
+}
+
+GameObject* World::spawn(std::string_view path, vec3 pos, quat rot) {
+    Prefab p = load_prefab(path);
+    if (!p) return nullptr;
+    return &spawn(p, pos, rot);
+}
+
+Prefab World::load_prefab(std::string_view path) {
+    const std::string key(path);
+    Prefab p;
+    std::string why = "no such resource";
+    if (content_) {
+        try {
+            p = content_->prefab(key);
+        } catch (const ContentError& e) {
+            why = e.what();
+        }
+    }
+    if (!p && std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
+        warned_.push_back(key);
+        log_.warn("resource \"" + key + "\": " + why + "; nothing spawned");
+    }
+    return p;
+}
+
+ClipRef World::load_clip(std::string_view path) {
+    const std::string key(path);
+    ClipRef c = content_ ? content_->clip(key) : nullptr;
+    if (!c && std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
+        warned_.push_back(key);
+        log_.warn("sound \"" + key + "\": no such resource");
+    }
+    return c;
+}
+
+// ---- removal -------------------------------------------------------------------------------------
+
+void World::destroy(GameObject& obj, float delay) {
+    if (obj.removed()) return;
+    if (delay > 0)
+        delayed_.push_back({time_.time + delay, obj.weak_from_this()});
+    else
+        removals_.push_back(&obj);
+}
+
+void World::remove_now(GameObject& obj) {
+    if (obj.removed_) return;
+    for (auto* c : std::vector<GameObject*>(obj.children_)) remove_now(*c);
+    obj.removed_ = true;
+    if (obj.active_in_hierarchy_) index_remove(obj, obj.name());
+    obj.active_in_hierarchy_ = false;
+    physics_->remove_object(obj);
+    if (obj.parent_) {
+        auto& sib = obj.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+        obj.parent_ = nullptr;
+    }
+    joining_.erase(std::remove(joining_.begin(), joining_.end(), &obj), joining_.end());
+    auto p = pressed_.lock();
+    if (p.get() == &obj) pressed_.reset();
+}
+
+void World::flush_removals() {
+    bool any = false;
+    if (!delayed_.empty()) {
+        for (auto it = delayed_.begin(); it != delayed_.end();) {
+            auto o = it->obj.lock();
+            if (!o || o->removed()) {
+                it = delayed_.erase(it);
+            } else if (time_.time >= it->due) {
+                removals_.push_back(o.get());
+                it = delayed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Handlers of removed objects never run again; removing may not remove more.
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
+        remove_now(*removals_[i]);
+        any = true;
+    }
+    removals_.clear();
+    if (any)
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return o->removed(); }),
+                       objects_.end());
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+void World::load_scene(std::string name) { pending_scene_ = std::move(name); }
+
+void World::load_scene(int index) {
+    const auto& scenes = project().scenes;
+    if (index >= 0 && index < static_cast<int>(scenes.size()))
+        pending_scene_ = scenes[index];
+    else
+        log_.warn("scene build index " + std::to_string(index) + " is not in the build list");
+}
+
+int World::build_index() const { return project().build_index(scene_name_); }
+
+void World::load_scene_now(const std::string& name) {
+    if (!content_) throw ContentError("no content to load scene \"" + name + "\" from");
+    auto scene = content_->scene(name);  // throws before anything is torn down
+    load_scene_now(*scene);
+}
+
+void World::load_scene_now(const SceneDesc& scene) {
+    for (auto& o : objects_)
+        if (!o->parent() && !o->keep_alive()) removals_.push_back(o.get());
+    // Delayed removals of the old scene die with it; keep-alive ones stay queued.
+    flush_removals();
+    scene_name_ = scene.name;
+    for (auto& d : scene.objects) instantiate(d);
+}
+
+void World::change_scene() {
+    if (!pending_scene_) return;
+    std::string name = std::move(*pending_scene_);
+    pending_scene_.reset();
+    try {
+        load_scene_now(name);
+    } catch (const ContentError& e) {
+        log_.warn(std::string("scene change failed: ") + e.what());
+    }
+}
+
+// ---- application ---------------------------------------------------------------------------------
+
+void World::application_pause(bool paused) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.active() || o.removed()) continue;
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            Component& c = *o.components()[k];
+            if (c.enabled) c.on_application_pause(paused);
+        }
+    }
+}
+
+void World::press(GameObject* obj) {
+    press_request_ref_ = obj ? obj->weak_from_this() : std::weak_ptr<GameObject>();
+    press_request_ = obj;
+}
+
+void World::release() { release_request_ = true; }
+
+bool World::call(GameObject& obj, std::string_view component, std::string_view operation) {
+    Component* c = obj.get_by_type(component);
+    if (!c) return false;
+    return call_operation(*c, operation);
+}
+
+void World::dispatch_pointer() {
+    auto send = [](GameObject& o, bool down) {
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            Component& c = *o.components()[k];
+            if (!c.enabled) continue;
+            if (down)
+                c.on_pointer_down();
+            else
+                c.on_pointer_up();
+        }
+    };
+    if (release_request_) {
+        release_request_ = false;
+        if (auto p = pressed_.lock(); p && !p->removed()) send(*p, false);
+        pressed_.reset();
+    }
+    if (press_request_) {
+        auto p = press_request_ref_.lock();
+        press_request_ = nullptr;
+        press_request_ref_.reset();
+        if (p && !p->removed() && p->active()) {
+            pressed_ = p;
+            send(*p, true);
+        }
+    }
+}
+
+// ---- the frame -----------------------------------------------------------------------------------
+
+void World::start_phase() {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.active() || o.removed()) continue;
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            Component& c = *o.components()[k];
+            if (c.started_ || !c.enabled) continue;
+            c.started_ = true;
+            c.start();
+        }
+    }
+    // Volumes of objects created before this frame join the physics now, in creation order.
+    if (!joining_.empty()) {
+        std::vector<GameObject*> joining;
+        joining.swap(joining_);
+        std::sort(joining.begin(), joining.end(),
+                  [](auto* a, auto* b) { return a->serial() < b->serial(); });
+        for (auto* o : joining) {
+            if (o->removed()) continue;
+            physics_->add_object(*o);
+            if (!o->active()) physics_->set_object_active(*o, false);
+        }
+    }
+}
+
+void World::frame(float real_seconds) {
+    log_.end_frame();
+    // Time
+    ++time_.frame;
+    time_.unscaled_delta = std::min(std::max(real_seconds, 0.0f), Time::max_delta);
+    time_.frame_delta = time_.unscaled_delta * time_.time_scale;
+    time_.delta = time_.frame_delta;
+    time_.time += time_.frame_delta;
+
+    // Input: pointer presses are turned into a pick when no one named the object.
+    if (input_.pointer_pressed() && !press_request_) {
+        if (GameObject* hit = physics_->pick(input_.pointer_position(), input_.screen_size()))
+            press(hit);
+    }
+    if (input_.pointer_released() && !pressed_.expired()) release();
+
+    start_phase();
+    dispatch_pointer();
+
+    // Fixed physics steps
+    if (time_.fixed_step > 0 && time_.frame_delta > 0) {
+        time_.accumulator += time_.frame_delta;
+        // Allow a small tolerance so a frame of exactly one step is not lost to rounding.
+        const float eps = time_.fixed_step * 1e-4f;
+        while (time_.accumulator + eps >= time_.fixed_step) {
+            time_.accumulator -= time_.fixed_step;
+            time_.delta = time_.fixed_step;
+            physics_->step(time_.fixed_step);
+        }
+        if (time_.accumulator < 0) time_.accumulator = 0;
+        time_.delta = time_.frame_delta;
+    }
+
+    // Per-frame steps, in creation order; objects spawned now wait for the next frame.
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.active() || o.removed()) continue;
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            Component& c = *o.components()[k];
+            if (c.started_ && c.enabled) c.update();
+            if (!o.active() || o.removed()) break;
+        }
+    }
+
+    // Animators
+    if (time_.frame_delta > 0) {
+        for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (o.animator() && o.active() && !o.removed()) o.animator()->advance(o, time_.frame_delta);
+        }
+    }
+
+    // Audio sources play on real time unless audio is paused.
+    if (!audio_.paused) {
+        for (auto& o : objects_)
+            if (o->audio()) o->audio()->advance(time_.unscaled_delta);
+    }
+
+    flush_removals();
+    change_scene();
+    if (store_->dirty()) store_->save();
+    input_.end_frame();
+}
+
+}  // namespace engine
