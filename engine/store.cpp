@@ -48,7 +48,8 @@ std::string canonical(const json& body) {
 json float_to_json(float f) {
     if (std::isnan(f)) return "nan";
     if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    return static_cast<double>(f);  // exact; the double's shortest text reads back to the same float
+    // Exact: the double's shortest text reads back to the same float.
+    return static_cast<double>(f);
 }
 
 bool float_from_json(const json& j, float& out) {
@@ -59,18 +60,26 @@ bool float_from_json(const json& j, float& out) {
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = std::nanf("");
-        else if (s == "inf") out = INFINITY;
-        else if (s == "-inf") out = -INFINITY;
-        else return false;
+        if (s == "nan")
+            out = std::nanf("");
+        else if (s == "inf")
+            out = INFINITY;
+        else if (s == "-inf")
+            out = -INFINITY;
+        else
+            return false;
         return true;
     }
     return false;
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+    return std::strerror(errno);
+}
 
 bool write_all(int fd, const std::string& data) {
     const char* p = data.data();
@@ -246,7 +255,9 @@ void Store::set_float(std::string_view key, float v) {
     dirty_ = true;
 }
 
-bool Store::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Store::delete_all() {
     values_.clear();
@@ -256,8 +267,10 @@ void Store::delete_all() {
 std::string Store::serialise() const {
     json ints = json::object(), floats = json::object();
     for (const auto& [k, v] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&v)) ints[k] = *i;
-        else floats[k] = float_to_json(std::get<float>(v));
+        if (const auto* i = std::get_if<std::int32_t>(&v))
+            ints[k] = *i;
+        else
+            floats[k] = float_to_json(std::get<float>(v));
     }
     json body = {{"format", kFormat}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
     json doc = {{"body", body}, {"crc32", hex32(crc32(canonical(body)))}};
@@ -277,7 +290,8 @@ bool Store::save() {
     auto fail = [&](const std::string& what) {
         ::unlink(tmp.c_str());
         // One warning per run of failures; the world retries every frame.
-        if (!save_failing_) warnings_.push_back("store: cannot save " + file_.string() + ": " + what);
+        if (!save_failing_)
+            warnings_.push_back("store: cannot save " + file_.string() + ": " + what);
         save_failing_ = true;
         return false;
     };

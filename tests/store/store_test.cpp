@@ -40,7 +40,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& what) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::path(::testing::TempDir()) / "zf_store_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -63,19 +63,15 @@ protected:
 };
 
 TEST_F(StoreTest, RoundTripKeepsTypesAndExactBits) {
-    const std::vector<float> floats = {0.1f,
-                                       -0.0f,
-                                       -7.4505806e-8f,
-                                       std::numeric_limits<float>::denorm_min(),
-                                       FLT_MAX,
-                                       1.0f / 3.0f,
-                                       INFINITY,
-                                       -INFINITY,
-                                       std::nanf("")};
+    const std::vector<float> floats = {
+        0.1f,         -0.0f,       -7.4505806e-8f, std::numeric_limits<float>::denorm_min(),
+        FLT_MAX,      1.0f / 3.0f, INFINITY,       -INFINITY,
+        std::nanf("")};
     const std::vector<std::int32_t> ints = {0, -1, 7, INT32_MIN, INT32_MAX};
     {
         Store s(dir);
-        for (std::size_t i = 0; i < floats.size(); ++i) s.set_float("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < floats.size(); ++i)
+            s.set_float("f" + std::to_string(i), floats[i]);
         for (std::size_t i = 0; i < ints.size(); ++i) s.set_int("i" + std::to_string(i), ints[i]);
         s.set_float("", 2.5f);  // odd key names survive too
         s.set_int("with \"quotes\" and spaces", 9);
@@ -171,7 +167,8 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyIsUsed) {
              return t;
          }},
         {"garbage", [](std::string) { return std::string("\x7f\x45LF\0\x01", 6); }},
-        {"json without checksum", [](std::string) { return std::string(R"({"ints":{"level":9}})"); }},
+        {"json without checksum",
+         [](std::string) { return std::string(R"({"ints":{"level":9}})"); }},
     };
     for (auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
@@ -249,13 +246,17 @@ TEST(StoreDataDir, FollowsXdgThenHome) {
     const char* old_home = std::getenv("HOME");
     const std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
     for (const auto& c : cases) {
-        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", c.home, 1);
         EXPECT_EQ(engine::default_data_dir(), fs::path(c.expect)) << (c.xdg ? c.xdg : "(unset)");
     }
-    if (old_xdg) ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (old_xdg)
+        ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
 }
 
