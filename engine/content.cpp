@@ -364,10 +364,20 @@ struct Content::Parser {
                         throw ContentError(cw + ": field " + quote(k) + ": " + e.what());
                     }
                 }
-                for (auto& f : cd.cls->fields)
+                for (auto& f : cd.cls->fields) {
+                    if (f.is_array && f.size && static_cast<int>(f.size(*comp)) < f.min_size)
+                        throw ContentError(cw + ": field " + quote(f.name) + ": must hold at least " +
+                                           std::to_string(f.min_size) + " entries, not " +
+                                           std::to_string(f.size(*comp)));
+                    if (f.is_array && f.fixed_size >= 0 && f.size &&
+                        static_cast<int>(f.size(*comp)) != f.fixed_size)
+                        throw ContentError(cw + ": field " + quote(f.name) + ": must hold exactly " +
+                                           std::to_string(f.fixed_size) + " entries, not " +
+                                           std::to_string(f.size(*comp)));
                     if (f.required && f.is_set && !f.is_set(*comp))
                         throw ContentError(cw + ": field " + quote(f.name) + ": a required " +
                                            field_type_name(f.type) + " reference is not set");
+                }
             }
             if (p.desc->ui && p.desc->ui->has_button) {
                 const auto& b = p.desc->ui->button;

@@ -48,10 +48,12 @@ struct FieldInfo {
     FieldType type;
     bool is_array = false;
     int fixed_size = -1;    // arrays: required length, or -1
+    int min_size = 0;       // arrays: least length the content must give
     bool required = false;  // references: must be set by the content
     std::function<void(Component&, const json&, FieldContext&)> set;
     std::function<json(const Component&)> get;
     std::function<bool(const Component&)> is_set;  // references: set to something
+    std::function<std::size_t(const Component&)> size;  // arrays: current length
 };
 
 struct StaticInfo {
@@ -282,6 +284,7 @@ public:
             }
             static_cast<C&>(c).*member = std::move(out);
         };
+        f.size = [member](const Component& c) { return (static_cast<const C&>(c).*member).size(); };
         f.get = [member](const Component& c) {
             json a = json::array();
             for (auto& v : static_cast<const C&>(c).*member) a.push_back(FieldTraits<T>::to(v));
@@ -301,6 +304,14 @@ public:
     ClassBuilder& required(const char* field_name) {
         for (auto& f : info_.fields)
             if (f.name == field_name) f.required = true;
+        return *this;
+    }
+
+    // An array the content must fill with at least `n` entries (validated at load, also when the
+    // field is left out).
+    ClassBuilder& min_size(const char* field_name, int n) {
+        for (auto& f : info_.fields)
+            if (f.name == field_name) f.min_size = n;
         return *this;
     }
 

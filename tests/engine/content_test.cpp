@@ -1,0 +1,120 @@
+// Content loading: every kind of fault is one message naming file, object, component and field,
+// and a bad scene never half-loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "probe.h"
+
+using nlohmann::json;
+
+
+TEST(Content, EachKindOfFaultNamesWhereItIs) {
+    struct Bad {
+        const char* what;
+        const char* scene;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Bad> cases = {
+        {"unknown key", R"({"objects": [{"name": "a", "colour": 1}]})", {"scenes/s.json", "(a)", "\"colour\""}},
+        {"unknown type", R"({"objects": [{"id": "z", "name": "a", "components": [{"type": "nosuch"}]}]})",
+         {"\"#z\"", "\"nosuch\""}},
+        {"unknown field", R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"hitz": 1}}]}]})",
+         {"(a)", "\"probe\"", "\"hitz\""}},
+        {"wrong value type",
+         R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"hits": "three"}}]}]})",
+         {"(a)", "\"probe\"", "\"hits\"", "integer"}},
+        {"dangling reference",
+         R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"other": "#ghost"}}]}]})",
+         {"\"probe\"", "\"other\"", "#ghost"}},
+        {"reference to an object without the part",
+         R"({"objects": [{"id": "t", "name": "t"},
+                         {"name": "a", "components": [{"type": "probe", "fields": {"text": "#t"}}]}]})",
+         {"\"text\"", "#t", "text part"}},
+        {"unknown resource",
+         R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"spawn": "Prefab/none"}}]}]})",
+         {"\"spawn\"", "Prefab/none"}},
+        {"required reference unset",
+         R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [
+              {"type": "strict", "fields": {"pair": [1, 2], "kinds": ["Prefab/ok", "Prefab/ok"]}}]}]}]})",
+         {"(a/b)", "\"strict\"", "\"must\"", "required"}},
+        {"array of the wrong length",
+         R"({"objects": [{"id": "m", "name": "a", "components": [
+              {"type": "strict", "fields": {"must": "#m", "pair": [1, 2, 3], "kinds": ["Prefab/ok", "Prefab/ok"]}}]}]})",
+         {"\"strict\"", "\"pair\"", "exactly 2"}},
+        {"array too short",
+         R"({"objects": [{"id": "m", "name": "a", "components": [
+              {"type": "strict", "fields": {"must": "#m", "kinds": ["Prefab/ok"]}}]}]})",
+         {"\"strict\"", "\"kinds\"", "at least 2"}},
+        {"button to a missing operation",
+         R"({"objects": [{"id": "p", "name": "p", "components": [{"type": "probe"}]},
+                         {"name": "b", "ui": {"button": {"target": "#p", "component": "probe", "operation": "pong"}}}]})",
+         {"(b)", "\"pong\""}},
+    };
+    for (const auto& c : cases) {
+        auto content = std::make_shared<engine::Content>();
+        content->add_resource("Prefab/ok", {{"name", "ok"}});
+        content->add_scene("s", json::parse(c.scene));
+        engine::World w(content);
+        try {
+            w.load_scene_now("s");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::ContentError& e) {
+            for (auto& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
+                    << c.what << ": \"" << e.what() << "\" should mention " << m;
+        }
+        EXPECT_TRUE(w.objects().empty()) << c.what << ": nothing half-loaded";
+    }
+}
+
+TEST(Content, AGoodSceneResolvesReferencesAnywhereInTheFile) {
+    auto content = std::make_shared<engine::Content>();
+    content->add_resource("Prefab/ok", {{"name", "ok"}});
+    content->add_scene("s", json::parse(R"({"objects": [
+        {"name": "a", "components": [{"type": "probe", "fields": {
+            "other": "#late", "list": ["#late", "#lbl"], "text": "#lbl", "spawn": "Prefab/ok", "speed": 2}}]},
+        {"id": "lbl", "name": "label", "ui": {"text": "hi"}},
+        {"id": "late", "name": "late", "active": false}]})"));
+    engine::World w(content);
+    w.load_scene_now("s");
+    auto* p = w.find("a")->get<enginetest::probe>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other->name(), "late");
+    EXPECT_EQ(p->list.size(), 2u);
+    EXPECT_EQ(p->speed, 2.0f);
+    EXPECT_EQ(p->spawn->path, "Prefab/ok");
+    EXPECT_EQ(*engine::get_text(*p->text), "hi");
+    EXPECT_EQ(w.find("late"), nullptr) << "inactive objects are loaded but not found";
+}
+
+TEST(Content, MalformedJsonNamesLineAndColumn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zf_content_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "project.json") << R"({"scenes": ["s"]})";
+    std::ofstream(dir / "scenes" / "s.json") << "{\"objects\": [\n  {\"name\": \"a\",}\n]}";
+    engine::Content content(dir);
+    try {
+        content.scene("s");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("s.json:2:"), std::string::npos) << e.what();
+    }
+    auto errors = content.validate_all();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_THROW(engine::Content(dir / "nowhere"), engine::ContentError);
+    fs::remove_all(dir);
+}
+
+TEST(Content, MissingResourceAtRunTimeWarnsOnceAndSpawnsNothing) {
+    auto content = std::make_shared<engine::Content>();
+    engine::World w(content);
+    EXPECT_EQ(w.spawn("Prefab/none", {0, 0, 0}, {1, 0, 0, 0}), nullptr);
+    EXPECT_EQ(w.spawn("Prefab/none", {0, 0, 0}, {1, 0, 0, 0}), nullptr);
+    int warnings = 0;
+    for (auto& l : w.log().all_lines()) warnings += l.find("Prefab/none") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}

@@ -1,0 +1,49 @@
+// Lookup by name: only active objects, earliest created first, kept current on rename.
+#include <gtest/gtest.h>
+
+#include "engine/world.h"
+
+TEST(Lookup, FindsTheEarliestActiveObjectAndFollowsRenamesAndActivity) {
+    engine::World w;
+    auto& a = w.create("enemy");
+    auto& b = w.create("enemy");
+    auto& parent = w.create("group");
+    auto& c = w.create("enemy", &parent);
+    EXPECT_EQ(w.find("enemy"), &a);
+    EXPECT_EQ(w.count("enemy"), 3u);
+
+    a.set_name("dead");
+    EXPECT_EQ(w.find("enemy"), &b);
+    EXPECT_EQ(w.find("dead"), &a);
+    a.set_name("enemy");
+    EXPECT_EQ(w.find("enemy"), &a) << "creation order decides, not rename order";
+
+    a.set_active(false);
+    b.set_active(false);
+    EXPECT_EQ(w.find("enemy"), &c);
+    parent.set_active(false);
+    EXPECT_EQ(w.find("enemy"), nullptr) << "inactive through a parent";
+    EXPECT_EQ(w.count("enemy"), 0u);
+
+    b.set_name("walker");  // renamed while inactive
+    b.set_active(true);
+    EXPECT_EQ(w.find("walker"), &b);
+    EXPECT_EQ(w.find("enemy"), nullptr);
+
+    w.destroy(b);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(w.find("walker"), nullptr);
+    EXPECT_EQ(w.find("nobody"), nullptr);
+}
+
+TEST(Lookup, HandlesReadNullOnceTheObjectIsRemoved) {
+    engine::World w;
+    auto& p = w.create("p");
+    auto& kid = w.create("kid", &p);
+    engine::ObjRef hp = p.ref(), hk = kid.ref();
+    w.destroy(p);
+    EXPECT_TRUE(hp);
+    w.frame(1.0f / 60);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hk) << "children go with their parent";
+}

@@ -1,0 +1,62 @@
+// Transforms: the axis conventions, hierarchy, and Euler angles reading back what code wrote.
+#include <gtest/gtest.h>
+
+#include "engine/world.h"
+
+namespace {
+void near(engine::vec3 a, engine::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+}  // namespace
+
+TEST(Transform, AxisConventions) {
+    engine::World w;
+    auto& o = w.create("o");
+    o.set_euler({0, 90, 0});
+    near(o.forward(), {1, 0, 0});  // positive yaw turns +Z toward +X
+    o.set_euler({90, 0, 0});
+    near(o.forward(), {0, -1, 0});  // positive pitch looks down
+    o.set_euler({0, 0, 0});
+    o.look_at({0, 0, -5});
+    near(o.forward(), {0, 0, -1});
+    near(o.up(), {0, 1, 0});
+    o.set_position({1, 2, 3});
+    o.look_at({1, 2 + 5, 3 + 5});
+    near(o.euler(), {315, 0, 0});
+}
+
+TEST(Transform, EulerReadsBackExactlyUntilTheRotationChangesOtherwise) {
+    engine::World w;
+    auto& rig = w.create("rig");
+    float pitch = 7;
+    for (int i = 0; i < 10 && pitch < 40; ++i) {
+        rig.set_euler({pitch + 3, 0, 0});
+        pitch = rig.euler().x;
+    }
+    EXPECT_EQ(pitch, 40.0f);  // 10, 13, ..., 40 exactly, never 40.0000038
+    rig.set_local_euler({10, 0, 0});
+    EXPECT_EQ(rig.local_euler().x, 10.0f);
+    rig.rotate({0, 5, 0});
+    EXPECT_NEAR(rig.local_euler().y, 5.0f, 1e-4f);
+}
+
+TEST(Transform, HierarchyKeepsWorldValuesOnReparent) {
+    engine::World w;
+    auto& p = w.create("p");
+    p.set_position({10, 0, 0});
+    p.set_euler({0, 90, 0});
+    p.set_local_scale({2, 2, 2});
+    auto& c = w.create("c", &p);
+    c.set_local_position({0, 0, 1});
+    near(c.position(), {12, 0, 0});
+    c.set_parent(nullptr);
+    near(c.position(), {12, 0, 0});
+    near(c.lossy_scale(), {2, 2, 2});
+    c.set_parent(&p);
+    near(c.local_position(), {0, 0, 1});
+    c.translate({0, 0, 1});  // own axes
+    near(c.position(), {13, 0, 0});  // unscaled, like common engines
+    EXPECT_EQ(p.find_child("c"), &c);
+}
