@@ -53,12 +53,13 @@ struct AnimController {
     std::string path;  // "animators/soldier"
     std::map<std::string, ParamType, std::less<>> parameters;
     std::vector<AnimState> states;
-    // Parses and checks a controller; throws std::runtime_error naming what is wrong.
+    // Parses and checks a controller; throws std::runtime_error naming where (state, clip, track,
+    // key or event) and what is wrong. Events are kept sorted by time.
     static std::shared_ptr<const AnimController> parse(const nlohmann::json& j, std::string path);
 };
 
 class Animator {
-public:
+  public:
     std::shared_ptr<const AnimController> controller;
     float speed = 1;
 
@@ -72,13 +73,23 @@ public:
 
     // One frame: picks the state, moves playback by dt × speed, poses the tracks and fires events
     // on `owner`'s components.
+    //
+    // The first state whose conditions all hold plays, else the first state. Entering a state (or
+    // a new controller) starts its clip at 0 and fires the events in [0, t] of that frame; later
+    // frames fire those in (previous, t]. A looping clip wraps and fires its events once per pass,
+    // also for several passes in one frame; a clip that does not loop holds at its length. Tracks
+    // are posed before events fire. dt 0 does nothing at all; a negative speed counts as 0.
     void advance(GameObject& owner, float dt);
 
-private:
+  private:
+    static constexpr int kMaxPasses = 10000;  // loop wraps per frame, against runaway lengths
     int pick_state() const;
+    void collect_events(const AnimClip& clip, float from, float to, bool from_included);
     std::map<std::string, float, std::less<>> values_;
+    std::shared_ptr<const AnimController> playing_;  // the controller state_ belongs to
     int state_ = -1;
     float time_ = 0;
+    std::vector<const AnimEvent*> due_;  // events of this frame, reused to avoid allocation
 };
 
 }  // namespace engine
