@@ -44,12 +44,18 @@ Registry& Registry::instance() {
 
 void Registry::add(std::unique_ptr<ClassInfo> info) {
     std::string name = info->name;
+    if (info->type != typeid(void)) by_type_[info->type] = info.get();
     classes_[name] = std::move(info);
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+    auto it = by_type_.find(type);
+    return it == by_type_.end() ? nullptr : it->second;
 }
 
 std::unique_ptr<Component> Registry::create(std::string_view name) const {

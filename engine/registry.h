@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,7 @@ struct StaticInfo {
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
     std::vector<StaticInfo> statics;
@@ -80,6 +82,7 @@ public:
     static Registry& instance();
     void add(std::unique_ptr<ClassInfo> info);
     const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(std::type_index type) const;  // the class a C++ type registered as
     std::unique_ptr<Component> create(std::string_view name) const;
     // Every class's statics back to their class-start values (tests, a new run).
     void reset_statics() const;
@@ -87,6 +90,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+    std::map<std::type_index, const ClassInfo*> by_type_;
 };
 
 // Calls an operation by name on every component of `obj` that has it. Returns how many ran.
@@ -342,6 +346,7 @@ bool register_class(const char* name) {
     info->name = name;
     ClassInfo* raw = info.get();
     info->create = [] { return std::unique_ptr<Component>(new C()); };
+    info->type = typeid(C);
     ClassBuilder<C> b(*raw);
     C::reflect(b);
     Registry::instance().add(std::move(info));

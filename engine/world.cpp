@@ -34,6 +34,11 @@ World::~World() {
     objects_.clear();
 }
 
+void World::set_store(std::unique_ptr<Store> s) {
+    store_ = std::move(s);
+    for (auto& w : store_->warnings()) log_.warn(w);
+}
+
 const ProjectSettings& World::project() const {
     static const ProjectSettings none;
     return content_ ? content_->project() : none;

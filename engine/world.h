@@ -46,7 +46,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
-    void set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
+    // Takes a store; its load warnings go to the log.
+    void set_store(std::unique_ptr<Store> s);
     AdsPlugin& ads() { return *ads_; }
     SimulatedAds* simulated_ads() { return dynamic_cast<SimulatedAds*>(ads_.get()); }
     void set_ads(std::unique_ptr<AdsPlugin> a) { ads_ = std::move(a); }
