@@ -1,0 +1,369 @@
+#include "platform/headless/sim.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/content.h"
+#include "engine/registry.h"
+#include "engine/store.h"
+#include "engine/world.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/trace.h"
+#include "platform/headless/watch.h"
+
+namespace headless {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProgram = "zedfront-sim";
+
+// Errors are one line whatever the message underneath held.
+std::string one_line(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+std::string in_quotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::optional<std::int64_t> integer(const std::string& v) {
+    std::int64_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return n;
+}
+
+std::int64_t whole(const std::string& opt, const std::string& v) {
+    auto n = integer(v);
+    if (!n || *n < 0)
+        throw UsageError(opt + " needs a whole number of 0 or more, not " + in_quotes(v));
+    return *n;
+}
+
+float real(const std::string& opt, const std::string& v) {
+    char* end = nullptr;
+    const float f = std::strtof(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(f))
+        throw UsageError(opt + " needs a number, not " + in_quotes(v));
+    return f;
+}
+
+std::pair<std::string, std::string> key_value(const std::string& opt, const std::string& v) {
+    const auto eq = v.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError(opt + " needs KEY=VALUE, not " + in_quotes(v));
+    return {v.substr(0, eq), v.substr(eq + 1)};
+}
+
+// Writes the trace to FILE.tmp and puts it in place only when the run has ended well.
+class TraceSink {
+public:
+    TraceSink(std::ostream& out, const std::string& file) : out_(&out), file_(file) {}
+    bool open() {
+        if (file_.empty()) return true;
+        tmp_ = file_ + ".tmp";
+        stream_.open(tmp_, std::ios::binary | std::ios::trunc);
+        if (!stream_) return false;
+        out_ = &stream_;
+        return true;
+    }
+    void write(const std::string& line) { out_->write(line.data(), line.size()); }
+    bool commit() {
+        out_->flush();
+        if (!*out_) return false;
+        if (file_.empty()) return true;
+        stream_.close();
+        std::error_code ec;
+        fs::rename(tmp_, file_, ec);
+        return !ec && !stream_.fail();
+    }
+    ~TraceSink() {
+        if (stream_.is_open()) {
+            stream_.close();
+            std::error_code ec;
+            fs::remove(tmp_, ec);
+        }
+    }
+
+private:
+    std::ostream* out_;
+    std::string file_, tmp_;
+    std::ofstream stream_;
+};
+
+int validate(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> errors;
+    std::size_t scenes = 0;
+    try {
+        engine::Content content(o.content);
+        scenes = content.project().scenes.size();
+        errors = content.validate_all();
+    } catch (const engine::ContentError& e) {
+        errors.push_back(e.what());
+    }
+    for (auto& e : errors) err << one_line(e) << "\n";
+    if (!errors.empty()) {
+        err << kProgram << ": " << errors.size() << " content error"
+            << (errors.size() == 1 ? "" : "s") << " in " << o.content << "\n";
+        return 2;
+    }
+    out << kProgram << ": content " << o.content << " is valid (" << scenes
+        << " scenes, every template and controller)\n";
+    return 0;
+}
+
+int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    auto fail = [&](int status, const std::string& what) {
+        err << kProgram << ": error: " << one_line(what) << "\n";
+        return status;
+    };
+
+    // Everything that can be wrong with the input is checked before the first trace line.
+    InputScript script;
+    if (!o.input.empty()) {
+        try {
+            script = InputScript::parse_file(o.input);
+        } catch (const ScriptError& e) {
+            return fail(2, e.what());
+        }
+    }
+
+    engine::Registry::instance().reset_statics();
+    std::shared_ptr<engine::Content> content;
+    try {
+        content = std::make_shared<engine::Content>(o.content);
+    } catch (const engine::ContentError& e) {
+        return fail(2, e.what());
+    }
+    if (!content->scene_exists(o.scene))
+        return fail(2, "unknown scene " + in_quotes(o.scene) + ": there is no " +
+                           (fs::path(o.content) / "scenes" / (o.scene + ".json")).string());
+
+    engine::World world(content);
+    world.input().set_screen(content->project().reference_screen);
+    if (o.seed) world.random().seed(*o.seed);
+    auto store = std::make_unique<engine::Store>(fs::path(o.data));
+    // Load warnings reach the log (and stderr) through set_store; later ones are ours to print.
+    if (std::error_code ec; !fs::is_directory(o.data, ec))
+        return fail(2, "--data " + o.data + " is not a folder the store can live in");
+    const std::size_t store_warnings = store->warnings().size();
+    for (auto& [key, value] : o.store) {
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            store->set_int(key, *i);
+        else
+            store->set_float(key, std::get<float>(value));
+    }
+    world.set_store(std::move(store));
+
+    try {
+        world.load_scene_now(o.scene);
+    } catch (const engine::ContentError& e) {
+        return fail(2, e.what());
+    } catch (const std::exception& e) {
+        return fail(1, "loading scene " + in_quotes(o.scene) + ": " + e.what());
+    }
+
+    std::vector<Watch> watches;
+    for (auto& spec : o.watches) {
+        try {
+            watches.push_back(Watch::make(spec, world));
+        } catch (const WatchError& e) {
+            return fail(2, e.what());
+        }
+    }
+
+    TraceSink sink(out, o.trace);
+    if (!sink.open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
+
+    NullAudio audio;
+    // Lines logged between frames (the scene load, the script's notices) belong to the next frame.
+    std::size_t seen = 0;
+    std::int64_t n = 0;
+    try {
+        for (n = 1; n <= o.frames; ++n) {
+            script.apply(n, world);
+            const auto& before = world.log().frame_lines();
+            TraceFrame f;
+            f.log.assign(
+                before.begin() + static_cast<std::ptrdiff_t>(std::min(seen, before.size())),
+                before.end());
+            world.frame(o.dt);
+            audio.update(world);
+            f.frame = n;
+            f.time = world.time().time;
+            f.scene = world.scene_name();
+            f.watch.reserve(watches.size());
+            for (auto& w : watches) f.watch.emplace_back(w.spec(), w.read(world));
+            const auto& lines = world.log().frame_lines();
+            f.log.insert(f.log.end(), lines.begin(), lines.end());
+            seen = lines.size();
+            sink.write(trace_line(f));
+            if (world.quit_requested()) break;  // the game has ended itself
+        }
+    } catch (const std::exception& e) {
+        return fail(1, "frame " + std::to_string(n) + ": " + e.what());
+    }
+
+    const bool saved = world.store().save();
+    const auto& warnings = world.store().warnings();
+    for (std::size_t i = store_warnings; i < warnings.size(); ++i)
+        err << kProgram << ": warning: " << one_line(warnings[i]) << "\n";
+    if (!sink.commit()) return fail(1, "writing the trace " + o.trace + " failed");
+    if (!saved) return fail(1, "the store in " + o.data + " could not be saved");
+    return 0;
+}
+
+}  // namespace
+
+const char* sim_usage() {
+    return R"(usage: zedfront-sim --content DIR --data DIR --scene NAME --frames N [options]
+       zedfront-sim --validate --content DIR
+       zedfront-sim --help
+
+Runs the game headless for N frames of a fixed frame time and writes one JSON line a frame:
+  {"frame":N,"time":T,"scene":"...","watch":{...},"log":[...]}
+
+  --content DIR        the content folder (project.json, scenes/, resources/, animators/)
+  --data DIR           where the persistent store lives (created when missing)
+  --scene NAME         the scene to start in
+  --frames N           how many frames to run (frames count from 1)
+  --dt S               seconds a frame (default 1/60)
+  --seed N             seed of the game's random numbers (default 1)
+  --input FILE         input script, one event a line: FRAME VERB ARGS ('#' comments)
+  --trace FILE         write the trace to FILE (default: standard output)
+  --watch SPEC         a value to trace each frame (repeatable): static:CLASS.FIELD,
+                       obj:NAME.FIELD, store:KEY, count:NAME, engine.time_scale,
+                       engine.master_volume, engine.audio_paused, engine.quit,
+                       engine.opened_url, ads.calls
+  --store-int KEY=N    a stored int written before the scene loads (repeatable)
+  --store-float KEY=X  a stored float written before the scene loads (repeatable)
+  --validate           load every scene, template and controller; report every content error
+  --help               this text
+
+Exit status: 0 done, 2 bad arguments, input script, scene, content or watch, 1 the run failed.
+)";
+}
+
+SimOptions parse_sim_options(const std::vector<std::string>& args) {
+    SimOptions o;
+    std::vector<std::string> given;
+    auto once = [&](const std::string& opt) {
+        for (auto& g : given)
+            if (g == opt) throw UsageError(opt + " is given more than once");
+        given.push_back(opt);
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i];
+        std::optional<std::string> inline_value;
+        if (opt.rfind("--", 0) == 0) {
+            if (auto eq = opt.find('='); eq != std::string::npos) {
+                inline_value = opt.substr(eq + 1);
+                opt = opt.substr(0, eq);
+            }
+        }
+        auto value = [&]() -> std::string {
+            if (inline_value) return *inline_value;
+            if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
+            return args[++i];
+        };
+        auto flag = [&] {
+            if (inline_value) throw UsageError(opt + " takes no value");
+        };
+        if (opt == "--help" || opt == "-h") {
+            flag();
+            o.help = true;
+        } else if (opt == "--validate") {
+            flag();
+            o.validate = true;
+        } else if (opt == "--content") {
+            once(opt);
+            o.content = value();
+        } else if (opt == "--data") {
+            once(opt);
+            o.data = value();
+        } else if (opt == "--scene") {
+            once(opt);
+            o.scene = value();
+        } else if (opt == "--input") {
+            once(opt);
+            o.input = value();
+        } else if (opt == "--trace") {
+            once(opt);
+            o.trace = value();
+        } else if (opt == "--frames") {
+            once(opt);
+            o.frames = whole(opt, value());
+        } else if (opt == "--dt") {
+            once(opt);
+            o.dt = real(opt, value());
+            if (o.dt <= 0) throw UsageError("--dt must be above 0");
+        } else if (opt == "--seed") {
+            once(opt);
+            o.seed = static_cast<std::uint64_t>(whole(opt, value()));
+        } else if (opt == "--watch") {
+            std::string spec = value();
+            bool dup = false;
+            for (auto& w : o.watches) dup = dup || w == spec;
+            if (!dup) o.watches.push_back(std::move(spec));
+        } else if (opt == "--store-int") {
+            auto [k, v] = key_value(opt, value());
+            auto n = integer(v);
+            if (!n || *n < INT32_MIN || *n > INT32_MAX)
+                throw UsageError(opt + " " + k + " needs a 32-bit integer, not " + in_quotes(v));
+            o.store.emplace_back(k, static_cast<std::int32_t>(*n));
+        } else if (opt == "--store-float") {
+            auto [k, v] = key_value(opt, value());
+            o.store.emplace_back(k, real(opt + " " + k, v));
+        } else if (opt.rfind("-", 0) == 0) {
+            throw UsageError("unknown option " + in_quotes(opt) + " (see --help)");
+        } else {
+            throw UsageError("unexpected argument " + in_quotes(opt) + " (see --help)");
+        }
+    }
+    if (o.help) return o;
+    auto require = [](bool ok, const char* what) {
+        if (!ok) throw UsageError(std::string("missing ") + what + " (see --help)");
+    };
+    require(!o.content.empty(), "--content DIR");
+    if (o.validate) return o;
+    require(!o.data.empty(), "--data DIR");
+    require(!o.scene.empty(), "--scene NAME");
+    require(o.frames >= 0, "--frames N");
+    return o;
+}
+
+int run_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions o;
+    try {
+        o = parse_sim_options(args);
+    } catch (const UsageError& e) {
+        err << kProgram << ": error: " << one_line(e.what()) << "\n";
+        return 2;
+    }
+    if (o.help) {
+        out << sim_usage();
+        return 0;
+    }
+    if (o.validate) return validate(o, out, err);
+    if (o.dt > engine::Time::max_delta)
+        err << kProgram << ": warning: --dt " << o.dt
+            << " is above the engine's cap of 1/3 s a frame\n";
+    return run(o, out, err);
+}
+
+int run_sim(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return run_sim(args, out, err);
+}
+
+}  // namespace headless
