@@ -45,7 +45,7 @@ struct Collision {
     GameObject* object = nullptr;  // the other volume's object (or its body's object)
     vec3 point{0};
     vec3 normal{0};
-    vec3 relative_velocity{0};
+    vec3 relative_velocity{0};  // the other side's velocity minus this side's
 };
 
 }  // namespace engine

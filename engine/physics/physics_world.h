@@ -51,6 +51,7 @@ public:
     // Parts calling back (Body/Collider setters).
     void body_changed(Body& b);
     void collider_changed(Collider& c);
+    void body_velocity_changed(Body& b);
 
 private:
     struct Impl;

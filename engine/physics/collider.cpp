@@ -1,0 +1,26 @@
+#include "engine/physics/collider.h"
+
+#include "engine/object.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+const std::string& Collider::tag() const {
+    return owner_->tag();
+}
+
+Body* Collider::attached_body() const {
+    return owner_->attached_body();
+}
+
+void Collider::set_trigger(bool t) {
+    trigger_ = t;
+    if (physics) physics->collider_changed(*this);
+}
+
+void Collider::set_enabled(bool e) {
+    enabled_ = e;
+    if (physics) physics->collider_changed(*this);
+}
+
+}  // namespace engine
