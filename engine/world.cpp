@@ -173,13 +173,25 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
 
 GameObject& World::instantiate(const ObjectDesc& desc, GameObject* parent, const vec3* pos,
                                const quat* rot) {
+    const ObjectDesc* one[] = {&desc};
+    return *instantiate_roots(one, parent, pos, rot).front();
+}
+
+std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* const> descs,
+                                                  GameObject* parent, const vec3* pos,
+                                                  const quat* rot) {
     ++constructing_;
-    GameObject& root = create(desc.name, parent);
     LoadContext ctx(*this);
-    build(root, desc, ctx);
-    if (pos) root.set_position(*pos);
-    if (rot) root.set_rotation(*rot);
-    collect_ids(root, desc, ctx);
+    std::vector<GameObject*> roots;
+    roots.reserve(descs.size());
+    for (const ObjectDesc* desc : descs) {
+        GameObject& root = create(desc->name, parent);
+        build(root, *desc, ctx);
+        if (pos) root.set_position(*pos);
+        if (rot) root.set_rotation(*rot);
+        collect_ids(root, *desc, ctx);
+        roots.push_back(&root);
+    }
     // Components after every object exists, so references can point anywhere in the file.
     for (auto& [obj, d] : ctx.built) {
         for (auto& cd : d->components) {
@@ -195,13 +207,13 @@ GameObject& World::instantiate(const ObjectDesc& desc, GameObject* parent, const
             if (auto* t = ctx.object_by_id(b.target.substr(1))) b.target_object = t->weak_from_this();
         }
     }
-    root.set_active(desc.active);
+    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->set_active(descs[i]->active);
     --constructing_;
     for (auto& [obj, d] : ctx.built) {
         if (obj->audio() && obj->audio()->play_on_start && obj->active()) obj->audio()->play();
         for (std::size_t i = 0; i < obj->components().size(); ++i) obj->components()[i]->awake();
     }
-    return root;
+    return roots;
 }
 
 GameObject& World::spawn(const Prefab& prefab, vec3 pos, quat rot) {
@@ -322,7 +334,10 @@ void World::load_scene_now(const SceneDesc& scene) {
     // Delayed removals of the old scene die with it; keep-alive ones stay queued.
     flush_removals();
     scene_name_ = scene.name;
-    for (auto& d : scene.objects) instantiate(d);
+    std::vector<const ObjectDesc*> roots;
+    roots.reserve(scene.objects.size());
+    for (auto& d : scene.objects) roots.push_back(&d);
+    instantiate_roots(roots);
 }
 
 void World::change_scene() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +117,10 @@ private:
     void start_phase();
     void dispatch_pointer();
     void build(GameObject& obj, const ObjectDesc& desc, class LoadContext& ctx);
+    // Objects of one file, so "#id" references reach across its roots.
+    std::vector<GameObject*> instantiate_roots(std::span<const ObjectDesc* const> descs,
+                                               GameObject* parent = nullptr,
+                                               const vec3* pos = nullptr, const quat* rot = nullptr);
 
     std::shared_ptr<Content> content_;
     Time time_;

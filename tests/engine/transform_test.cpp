@@ -31,14 +31,15 @@ TEST(Transform, EulerReadsBackExactlyUntilTheRotationChangesOtherwise) {
     engine::World w;
     auto& rig = w.create("rig");
     float pitch = 7;
-    for (int i = 0; i < 10 && pitch < 40; ++i) {
+    for (int i = 0; i < 20 && pitch < 40; ++i) {
         rig.set_euler({pitch + 3, 0, 0});
         pitch = rig.euler().x;
     }
     EXPECT_EQ(pitch, 40.0f);  // 10, 13, ..., 40 exactly, never 40.0000038
     rig.set_local_euler({10, 0, 0});
     EXPECT_EQ(rig.local_euler().x, 10.0f);
-    rig.rotate({0, 5, 0});
+    rig.rotate({0, 5, 0}, engine::Space::World);
+    EXPECT_NEAR(rig.local_euler().x, 10.0f, 1e-4f);
     EXPECT_NEAR(rig.local_euler().y, 5.0f, 1e-4f);
 }
 
