@@ -20,7 +20,8 @@ public:
         float volume;        // the source's volume times the master volume
     };
 
-    // Call after each frame: records every source played since the last call.
+    // Call after each frame: records every source played since the last call (once per source,
+    // however often it was played in between).
     void update(engine::World& world);
     const std::vector<Start>& started() const { return started_; }  // by the last update
     std::uint64_t total_started() const { return total_; }
