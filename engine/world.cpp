@@ -166,7 +166,7 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
     if (d.animator) obj.add_animator().controller = d.animator;
     for (auto& cd : d.children) {
         GameObject& child = create(cd.name, &obj);
-        child.active_self_ = cd.active;
+        child.set_active(cd.active);
         build(child, cd, ctx);
     }
 }

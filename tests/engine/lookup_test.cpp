@@ -47,3 +47,15 @@ TEST(Lookup, HandlesReadNullOnceTheObjectIsRemoved) {
     EXPECT_FALSE(hp);
     EXPECT_FALSE(hk) << "children go with their parent";
 }
+
+TEST(Lookup, InactiveChildrenInContentStayHidden) {
+    auto content = std::make_shared<engine::Content>();
+    content->add_scene("s", nlohmann::json::parse(R"({"objects": [{"name": "ui", "children": [
+        {"name": "panel", "active": false, "children": [{"name": "label"}]}]}]})"));
+    engine::World w(content);
+    w.load_scene_now("s");
+    EXPECT_EQ(w.find("panel"), nullptr);
+    EXPECT_EQ(w.find("label"), nullptr);
+    w.find("ui")->find_child("panel")->set_active(true);
+    EXPECT_NE(w.find("label"), nullptr);
+}
