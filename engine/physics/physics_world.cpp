@@ -261,8 +261,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             rb.setGravity(btVector3(0, 0, 0));
         }
-        rb.setAngularFactor(
-            btVector3(b.freeze_[0] ? 0 : 1, b.freeze_[1] ? 0 : 1, b.freeze_[2] ? 0 : 1));
+        const btVector3 factor(b.freeze_[0] ? 0 : 1, b.freeze_[1] ? 0 : 1, b.freeze_[2] ? 0 : 1);
+        rb.setAngularFactor(factor);
+        // Bullet only filters impulses by the factor; a spin already there would go on.
+        rb.setAngularVelocity(rb.getAngularVelocity() * factor);
         if (was_in && !r.in_world) {
             add_rb(r);
             r.in_world = true;
@@ -836,8 +838,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             cb.m_rayDirectionInverse[i] = cb.dir[i] == 0 ? BT_LARGE_FLOAT : 1 / cb.dir[i];
             cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
         }
-        cb.m_lambda_max = length;
-        const vec3 to = origin + cb.dir * length;
+        // The tree's box test is strict at the far end; pad it so a surface at exactly the
+        // ray's reach gets to the exact test, which keeps the true length.
+        const float reach = length * 1.001f + 0.001f;
+        cb.m_lambda_max = reach;
+        const vec3 to = origin + cb.dir * reach;
         broadphase.rayTest(to_bt(origin), to_bt(to), cb);
         if (!cb.hit) return std::nullopt;
         RayHit hit;
@@ -914,7 +919,8 @@ void PhysicsWorld::body_velocity_changed(Body& b) {
     if (!b.handle) return;
     auto& r = *static_cast<BodyRec*>(b.handle);
     r.rb->setLinearVelocity(to_bt(b.velocity_));
-    r.rb->setAngularVelocity(to_bt(b.angular_velocity_));
+    // Frozen axes do not turn, whatever code asks.
+    r.rb->setAngularVelocity(to_bt(b.angular_velocity_) * r.rb->getAngularFactor());
 }
 
 }  // namespace engine
