@@ -1,0 +1,20 @@
+#pragma once
+// Look trigger: while a live zombie's hit volume (named "enemyhit") overlaps this trigger volume,
+// the look pivot turns toward it.
+#include "engine/component.h"
+#include "engine/physics/collider.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class ply_trigg : public engine::Component {
+public:
+    engine::ObjRef lookA;  // the pivot to turn
+    engine::ObjRef player_in;
+    float timD = 0;
+
+    static void reflect(engine::ClassBuilder<ply_trigg>& b);
+    void on_trigger_stay(engine::Collider& other) override;
+};
+
+}  // namespace game

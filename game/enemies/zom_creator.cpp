@@ -1,0 +1,3 @@
+#include "game/enemies/zom_creator.h"
+
+ZF_COMPONENT(game::zom_creator, "zom_creator");
