@@ -132,3 +132,16 @@ inline constexpr const char* total_coins_gw = "Total Coins: ";   // win panel
 }  // namespace text
 
 }  // namespace game::vocab
+
+// Weapon lines of the play screen
+namespace game::vocab::text {
+inline constexpr const char* Knife = "Knife";
+inline constexpr const char* Pistol = "Pistol";
+inline constexpr const char* Reload_Pistol = "Reload Pistol";
+inline constexpr const char* Rifel = "Rifel";
+inline constexpr const char* Reload_Rifel = "Reload Rifel";
+inline constexpr const char* Shotgun = "Shotgun";
+inline constexpr const char* Reload_Shotgun = "Reload Shotgun";
+inline constexpr const char* Bom = "Bom";
+inline constexpr const char* Reload_Bom = "Reload Bom";
+}  // namespace game::vocab::text
