@@ -161,6 +161,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
     std::vector<BodyRec*> dirty;
     std::vector<Pair> pairs;  // touching after the last step, sorted
+    // Per-step scratch, kept so a steady step allocates nothing.
+    std::vector<Pair> cur;
+    std::vector<Event> exits, enters, stays;
     std::uint64_t next_order = 0;
     bool dispatching = false;
     vec3 applied_gravity{0};
@@ -661,8 +664,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // Pairs touching now: a manifold keeps points up to its breaking distance, so only a point
     // at distance <= 0 counts.
-    std::vector<Pair> touching() const {
-        std::vector<Pair> cur;
+    void touching() {
+        cur.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m =
@@ -691,11 +694,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         std::sort(cur.begin(), cur.end(), pair_less);
         cur.erase(std::unique(cur.begin(), cur.end(), same_pair), cur.end());
-        return cur;
     }
 
-    std::vector<Event> events(const std::vector<Pair>& cur) const {
-        std::vector<Event> exits, enters, stays;
+    // Into `exits`: exits first, so a flag cleared on leaving one volume is set again by staying
+    // in another; then enters, then stays.
+    void events() {
+        exits.clear();
+        enters.clear();
+        stays.clear();
         auto ev = [](Phase ph, const Pair& p) { return Event{ph, p, p.a->epoch, p.b->epoch}; };
         std::size_t i = 0, j = 0;
         while (i < pairs.size() || j < cur.size()) {
@@ -709,10 +715,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 ++i;
             }
         }
-        // Exits first, so a flag cleared on leaving one volume is set again by staying in another.
         exits.insert(exits.end(), enters.begin(), enters.end());
         exits.insert(exits.end(), stays.begin(), stays.end());
-        return exits;
     }
 
     vec3 velocity_of(const VolRec& v) const {
@@ -762,11 +766,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     void dispatch() {
-        std::vector<Pair> cur = touching();
-        const std::vector<Event> list = events(cur);
-        pairs = std::move(cur);
+        touching();
+        events();
+        pairs.swap(cur);
         dispatching = true;
-        for (const Event& e : list) {
+        for (const Event& e : exits) {
             deliver(e, true);
             deliver(e, false);
         }
