@@ -90,6 +90,7 @@ public:
     bool quit_requested() const { return quit_; }
     void open_url(std::string url) { opened_url_ = std::move(url); }
     const std::optional<std::string>& opened_url() const { return opened_url_; }
+    bool screen_never_sleeps = false;  // the platform keeps the display awake while set
     void application_pause(bool paused);
     // A finger pressed on / lifted from an object (the platform picks it by ray; the runner names it).
     void press(GameObject* obj);
