@@ -1,0 +1,18 @@
+#pragma once
+// Shows the whole seconds left in the second-chance offer.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class huds_ads : public engine::Component {
+public:
+    std::vector<engine::TextRef> txt;  // [0] the countdown
+
+    static void reflect(engine::ClassBuilder<huds_ads>& b);
+    void update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/audio/playshown.h"
+
+#include "engine/parts.h"
+#include "engine/world.h"
+
+namespace game {
+
+void playshown::reflect(engine::ClassBuilder<playshown>&) {}
+
+void playshown::update() {
+    const std::int64_t frame = world().time().frame;
+    if (frame != last_frame_ + 1)
+        if (engine::AudioSource* a = object().audio()) a->play();
+    last_frame_ = frame;
+}
+
+}  // namespace game
+
+ZF_COMPONENT(game::playshown, "playshown");
