@@ -370,3 +370,42 @@ TEST_F(PhysicsTest, RestingContactHolds) {
 
 }  // namespace
 }  // namespace phystest
+
+namespace phystest {
+namespace {
+
+// Two identical worlds of colliding bodies and triggers run bit for bit alike, events included.
+TEST(Contacts, SameWorldSameStory) {
+    auto build = [](Scene& s) {
+        s.floor(0);
+        s.box(s.make("zone", vec3(0, 1, 0)), vec3(6, 2, 6), true);
+        for (int i = 0; i < 40; ++i) {
+            auto& o =
+                s.make("b" + std::to_string(i), vec3(i % 5 - 2.0f, 1 + i * 0.6f, i % 3 - 1.0f));
+            i % 2 ? s.sphere(o, 0.4f) : s.box(o, vec3(0.7f, 0.7f, 0.7f));
+            s.body(o).set_velocity(vec3(i % 7 - 3.0f, 0, i % 4 - 1.5f));
+            s.ears(o.name());
+        }
+    };
+    Scene a, b;
+    build(a);
+    build(b);
+    a.run(150);
+    b.run(150);
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = "b" + std::to_string(i);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(a.get(n).position(), b.get(n).position());
+        const auto& ha = a.ears(n).heard;
+        const auto& hb = b.ears(n).heard;
+        ASSERT_EQ(ha.size(), hb.size());
+        for (std::size_t k = 0; k < ha.size(); ++k)
+            EXPECT_EQ(std::to_string(ha[k].frame) + ha[k].what + ha[k].other,
+                      std::to_string(hb[k].frame) + hb[k].what + hb[k].other);
+    }
+    EXPECT_GT(a.ears("b0").count("collision_enter"), 0);
+    EXPECT_GT(a.ears("b0").count("trigger_enter", "zone"), 0);
+}
+
+}  // namespace
+}  // namespace phystest
