@@ -57,14 +57,12 @@ public:
     engine::ObjRef control_Screen;
     bool car_mode = false;
 
-    // The rest (instance fields, steps, actions, reflection) lives in gameOn.cpp.
     static void reflect(engine::ClassBuilder<gameOn>& b);
-    void awake() override;
     void start() override;
     void update() override;
     void on_application_pause(bool paused) override;
 
-    // Public actions bound to buttons
+    // Public actions, bound to the level's buttons
     void game_start();
     void game_Pause();
     void game_Resume();
@@ -81,6 +79,10 @@ private:
           re_tim = 0;
     std::string levname;
     float next_lev = 0;
+    bool banked_ = false;  // this level's coins are in the store already
+
+    void show_panels();
+    void place_controls(bool in_view);
 };
 
 }  // namespace game

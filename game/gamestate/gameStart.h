@@ -1,0 +1,15 @@
+#pragma once
+// The start panel's button: starts the level and hides itself.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class gameStart : public engine::Component {
+public:
+    static void reflect(engine::ClassBuilder<gameStart>& b);
+    void start() override;
+    void gameStart_button();
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The game-over panel's banked-coins label.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class hudsGO : public engine::Component {
+public:
+    std::vector<engine::TextRef> txt;  // 1: banked coins (0 unused)
+
+    static void reflect(engine::ClassBuilder<hudsGO>& b);
+    void update() override;
+};
+
+}  // namespace game

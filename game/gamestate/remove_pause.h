@@ -1,0 +1,14 @@
+#pragma once
+// An object that exists only while the level is paused: it removes itself once it is not.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class remove_pause : public engine::Component {
+public:
+    static void reflect(engine::ClassBuilder<remove_pause>& b);
+    void update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/gamestate/resume.h"
+
+#include "engine/world.h"
+#include "game/gamestate/gameOn.h"
+
+namespace game {
+
+void resume::reflect(engine::ClassBuilder<resume>&) {}
+
+void resume::on_pointer_up() {
+    world().time().time_scale = 1;
+    world().audio().paused = false;
+    gameOn::gamePause = false;
+}
+
+}  // namespace game
+
+ZF_COMPONENT(game::resume, "resume");

@@ -1,0 +1,14 @@
+#pragma once
+// The resume button: on lift, normal speed, sound back on, the level unpaused.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class resume : public engine::Component {
+public:
+    static void reflect(engine::ClassBuilder<resume>& b);
+    void on_pointer_up() override;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// A 3D start button: a press starts the level and hides it.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class startgame : public engine::Component {
+public:
+    static void reflect(engine::ClassBuilder<startgame>& b);
+    void on_pointer_down() override;
+};
+
+}  // namespace game
