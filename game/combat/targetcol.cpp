@@ -1,0 +1,11 @@
+#include "game/combat/targetcol.h"
+
+namespace game {
+
+void targetcol::reflect(engine::ClassBuilder<targetcol>& b) {
+    b.field("tar_png", &targetcol::tar_png);
+}
+
+}  // namespace game
+
+ZF_COMPONENT(game::targetcol, "targetcol");
