@@ -1,0 +1,45 @@
+#pragma once
+// The simulated ads network on screen: an interstitial or a rewarded video fills the window with a
+// countdown and a close button. A rewarded video watched to the end reports completion; closing
+// it early reports only that it closed, so no reward is granted. The world waits behind the ad,
+// as a phone's game does behind an ad's own screen.
+#include "engine/math.h"
+
+namespace engine {
+class SimulatedAds;
+}
+
+namespace desktop {
+
+class Canvas;
+
+class AdsOverlay {
+public:
+    static constexpr float kVideoSeconds = 5;
+    static constexpr float kInterstitialSeconds = 3;
+
+    // Follows the network and runs the countdown by `seconds` of real time.
+    void update(engine::SimulatedAds* ads, float seconds);
+    bool showing() const { return kind_ != Kind::None; }
+    bool showing_video() const { return kind_ == Kind::Video; }
+    float remaining() const { return remaining_; }
+
+    // Window pixels, origin bottom left; `scale` is the UI's.
+    void close_button(engine::vec2 window, float scale, engine::vec2& min, engine::vec2& max) const;
+    void press(engine::vec2 pos, engine::vec2 window, float scale);
+    // A click is a press and a lift inside the close button.
+    void release(engine::SimulatedAds* ads, engine::vec2 pos, engine::vec2 window, float scale);
+    // Closes what is showing early (the close button or the back key).
+    void close(engine::SimulatedAds* ads);
+
+    void draw(Canvas& canvas, engine::vec2 window, float scale) const;
+
+private:
+    enum class Kind { None, Video, Interstitial };
+    bool inside_close(engine::vec2 pos, engine::vec2 window, float scale) const;
+    Kind kind_ = Kind::None;
+    float remaining_ = 0;
+    bool pressed_close_ = false;
+};
+
+}  // namespace desktop

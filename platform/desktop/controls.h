@@ -1,0 +1,47 @@
+#pragma once
+// Turns what the keyboard, a gamepad and the on-screen sticks report into the input model, through
+// the key map. A value is written only when it changed since the last feed, so an input script
+// or another feeder may drive the same names between feeds.
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/input.h"
+#include "platform/desktop/key_map.h"
+
+namespace desktop {
+
+struct DeviceState {
+    std::function<bool(int)> key_held;                  // GLFW_KEY_* held
+    bool pad = false;                                   // a gamepad is present
+    std::array<float, 6> pad_axes{0, 0, 0, 0, -1, -1};  // GLFW_GAMEPAD_AXIS_*; triggers rest at -1
+    std::array<bool, 15> pad_buttons{};                 // GLFW_GAMEPAD_BUTTON_*
+};
+
+// What the on-screen controls report this frame: axes of dragged sticks, held hold buttons.
+struct ScreenControls {
+    std::map<std::string, float, std::less<>> axes;
+    std::set<std::string, std::less<>> buttons;
+};
+
+class Controls {
+public:
+    // `car_level`: the gamepad's left stick also tilts the accelerometer.
+    void feed(const DeviceState& dev, const ScreenControls& screen, bool car_level,
+              engine::Input& in);
+    // The key is ignored until it is next released (it closed an overlay, say).
+    void swallow_until_released(int glfw_key) { swallowed_.insert(glfw_key); }
+    // Forget what was written, e.g. while the world was not running; releases what was held.
+    void release_all(engine::Input& in);
+
+private:
+    std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, bool, std::less<>> buttons_;
+    std::array<bool, int(engine::Key::Count)> keys_{};
+    float tilt_ = 0;
+    std::set<int> swallowed_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,41 @@
+#pragma once
+// The one table of desktop controls: keyboard keys and gamepad buttons and axes, each driving a
+// stick axis, a named button, an engine key or the accelerometer.
+#include <span>
+
+#include "engine/input.h"
+
+namespace desktop {
+
+enum class Source {
+    Key,        // a keyboard key held (GLFW_KEY_*)
+    PadButton,  // a gamepad button held (GLFW_GAMEPAD_BUTTON_*)
+    PadAxis,    // a gamepad stick axis (GLFW_GAMEPAD_AXIS_*), scaled by `amount`
+    PadTrigger  // a gamepad trigger pulled past half way (GLFW_GAMEPAD_AXIS_*_TRIGGER)
+};
+
+enum class Target {
+    Axis,    // the stick axis `name`; keys add `amount`, pad axes add value x `amount`
+    Button,  // the named button `name` (held)
+    Key,     // the engine key `key` (held)
+    Tilt     // the accelerometer's sideways reading in g, like `Axis`
+};
+
+struct Binding {
+    Source source;
+    int code;
+    Target target;
+    const char* name = "";
+    float amount = 1;
+    engine::Key key = engine::Key::Count;
+    bool car_only = false;  // only in a car level (the left stick steers by tilting)
+};
+
+// How far Q and E tilt the phone, in g.
+inline constexpr float kKeyTilt = 0.6f;
+// Gamepad sticks read 0 inside this.
+inline constexpr float kPadDeadZone = 0.15f;
+
+std::span<const Binding> key_map();
+
+}  // namespace desktop

@@ -1,0 +1,108 @@
+#include "platform/desktop/options.h"
+
+#include <charconv>
+
+namespace desktop {
+
+namespace {
+
+std::int64_t whole(const std::string& opt, const std::string& v, std::int64_t least) {
+    std::int64_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < least)
+        throw UsageError(opt + " needs a whole number of " + std::to_string(least) +
+                         " or more, not \"" + v + "\"");
+    return n;
+}
+
+}  // namespace
+
+const char* desktop_usage() {
+    return R"(usage: zedfront [options]
+Plays Zedfront in a window. The mouse is the finger; keys and a gamepad work too.
+  --content DIR       the content folder (default: ./content, else the one it was built from)
+  --data DIR          where the saved game lives (default: $XDG_DATA_HOME/zedfront)
+  --scene NAME        the scene to start in (default: the first of the build list)
+  --width W           window width in pixels (default 1280)
+  --height H          window height in pixels (default 720)
+  --fullscreen        fill the primary monitor
+  --screenshot FILE   run --frames N frames of 1/60 s, write the last one to FILE as PNG, quit
+  --frames N          stop after N frames
+  --input FILE        input script for those frames (the headless runner's format)
+  --font FILE         the TrueType font for text (default: $ZEDFRONT_FONT, else DejaVu Sans)
+  --mute              play without opening a sound device
+  --help              this text
+Controls: WASD move, arrow keys look, Space fire, Escape back, Q/E tilt, mouse press = finger.
+Exit status: 0 done, 2 bad arguments, content or no display, 1 the run failed.
+)";
+}
+
+DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
+    DesktopOptions o;
+    std::vector<std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i];
+        std::string inline_value;
+        bool has_inline = false;
+        if (opt.rfind("--", 0) == 0) {
+            if (auto eq = opt.find('='); eq != std::string::npos) {
+                inline_value = opt.substr(eq + 1);
+                has_inline = true;
+                opt = opt.substr(0, eq);
+            }
+        }
+        for (auto& g : given)
+            if (g == opt) throw UsageError(opt + " is given more than once");
+        given.push_back(opt);
+        auto value = [&]() -> std::string {
+            if (has_inline) return inline_value;
+            if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
+            return args[++i];
+        };
+        auto flag = [&] {
+            if (has_inline) throw UsageError(opt + " takes no value");
+        };
+        if (opt == "--help" || opt == "-h") {
+            flag();
+            o.help = true;
+        } else if (opt == "--content") {
+            o.content = value();
+        } else if (opt == "--data") {
+            o.data = value();
+        } else if (opt == "--scene") {
+            o.scene = value();
+        } else if (opt == "--width") {
+            o.width = int(whole(opt, value(), 1));
+        } else if (opt == "--height") {
+            o.height = int(whole(opt, value(), 1));
+        } else if (opt == "--fullscreen") {
+            flag();
+            o.fullscreen = true;
+        } else if (opt == "--screenshot") {
+            o.screenshot = value();
+        } else if (opt == "--frames") {
+            o.frames = whole(opt, value(), 1);
+        } else if (opt == "--input") {
+            o.input = value();
+        } else if (opt == "--font") {
+            o.font = value();
+        } else if (opt == "--mute") {
+            flag();
+            o.mute = true;
+        } else if (opt.rfind("-", 0) == 0) {
+            throw UsageError("unknown option \"" + opt + "\" (see --help)");
+        } else {
+            throw UsageError("unexpected argument \"" + opt + "\" (see --help)");
+        }
+    }
+    if (o.help) return o;
+    if (!o.screenshot.empty() && o.frames < 0)
+        throw UsageError("--screenshot needs --frames N to say which frame to save");
+    if (!o.input.empty() && o.frames < 0)
+        throw UsageError("--input needs --frames N (the script's frames are counted from 1)");
+    if (o.width > 16384 || o.height > 16384)
+        throw UsageError("--width and --height are at most 16384");
+    return o;
+}
+
+}  // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+// Command line of the windowed game:
+//
+//   zedfront [--content DIR] [--data DIR] [--scene NAME] [--width W] [--height H] [--fullscreen]
+//            [--screenshot FILE --frames N [--input FILE]] [--font FILE] [--mute]
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct DesktopOptions {
+    std::string content;  // empty: ./content when it exists, else the source tree's
+    std::string data;     // empty: the user's data directory
+    std::string scene;    // empty: the first scene of the build list
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string screenshot;    // write the last frame here and stop
+    std::int64_t frames = -1;  // stop after this many frames (-1: when the window closes)
+    std::string input;         // an input script, as the headless runner reads it
+    std::string font;          // overrides $ZEDFRONT_FONT and DejaVu Sans
+    bool mute = false;         // open no sound device
+    bool help = false;
+};
+
+// Throws UsageError naming the bad option.
+DesktopOptions parse_desktop_options(const std::vector<std::string>& args);
+const char* desktop_usage();
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#pragma once
+// Everything one frame shows: the 3D view, the screen UI and the ads overlay, with the GL
+// resources they share (font atlas, textures, meshes).
+#include <filesystem>
+#include <string>
+
+#include "engine/math.h"
+#include "platform/desktop/canvas.h"
+#include "platform/desktop/font.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/textures.h"
+#include "platform/desktop/ui_layout.h"
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+class AdsOverlay;
+class UiPointer;
+
+class Presenter {
+public:
+    // Needs a current GL context. A font that does not load is `font_warning` (no text is drawn);
+    // a GL failure is false with `error` set.
+    bool init(const std::string& font_override, const std::filesystem::path& content_dir,
+              std::string& error, std::string& font_warning);
+    // Lays the UI out for the world as it is now, in a framebuffer of `size`.
+    void layout(const engine::World& world, glm::ivec2 size);
+    const UiLayout& ui() const { return layout_; }
+    // Draws the frame into the bound framebuffer, with the layout from the last layout() call.
+    void draw(engine::World& world, glm::ivec2 size, const UiPointer& pointer,
+              const AdsOverlay* overlay);
+    // Draw calls of the last frame: 3D batches, 3D text, UI and overlay.
+    int draw_calls() const { return draw_calls_; }
+    const RenderStats& scene_stats() const { return scene_.stats(); }
+
+private:
+    Font font_;
+    Canvas canvas_;
+    Textures textures_;
+    SceneRenderer scene_;
+    UiLayout layout_;
+    int draw_calls_ = 0;
+};
+
+}  // namespace desktop

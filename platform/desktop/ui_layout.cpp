@@ -1,0 +1,65 @@
+#include "platform/desktop/ui_layout.h"
+
+#include <cmath>
+
+#include "engine/parts.h"
+#include "engine/world.h"
+
+namespace desktop {
+
+using engine::vec2;
+using engine::vec3;
+
+bool UiBox::contains(vec2 p) const {
+    const vec2 d = glm::abs(p - center);
+    return size.x > 0 && size.y > 0 && d.x <= size.x * 0.5f && d.y <= size.y * 0.5f;
+}
+
+bool interactive(const engine::GameObject& obj) {
+    const engine::UiElement* ui = obj.ui();
+    return ui &&
+           (ui->has_button || !ui->stick_x.empty() || !ui->stick_y.empty() || !ui->hold.empty());
+}
+
+void UiLayout::build(const engine::World& world, vec2 window, vec2 reference) {
+    boxes_.clear();
+    const vec2 ratio = window / glm::max(reference, vec2(1));
+    scale_ = std::sqrt(ratio.x * ratio.y);
+    for (auto& o : world.objects())
+        if (!o->parent() && o->active() && !o->removed()) visit(*o, vec2(0), window, vec2(1));
+}
+
+void UiLayout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size,
+                     vec2 parent_scale) {
+    if (!obj.active() || obj.removed()) return;
+    vec2 min = parent_min, size = parent_size, scale = parent_scale;
+    if (const engine::UiElement* ui = obj.ui()) {
+        const vec3 ls = obj.local_scale();
+        const vec2 anchor_point = parent_min + ui->anchor * parent_size;
+        const vec2 offset = vec2(obj.local_position()) * scale_ * parent_scale;
+        scale = parent_scale * vec2(ls.x, ls.y);
+        UiBox box;
+        box.object = &obj;
+        box.center = anchor_point + offset;
+        box.size = glm::abs(ui->size * scale_ * scale);
+        box.text_scale = scale_ * std::fabs(scale.y);
+        boxes_.push_back(box);
+        min = box.center - box.size * 0.5f;
+        size = box.size;
+    }
+    for (engine::GameObject* c : obj.children()) visit(*c, min, size, scale);
+}
+
+const UiBox* UiLayout::interactive_at(vec2 p) const {
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+        if (interactive(*it->object) && it->contains(p)) return &*it;
+    return nullptr;
+}
+
+const UiBox* UiLayout::find(const engine::GameObject* obj) const {
+    for (auto& b : boxes_)
+        if (b.object == obj) return &b;
+    return nullptr;
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+#include "desktop_fixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "engine/parts.h"
+
+namespace desktoptest {
+
+void clickprobe::reflect(engine::ClassBuilder<clickprobe>& b) {
+    b.op("hit", &clickprobe::hit);
+    b.shared("hits", &clickprobe::hits, 0);
+}
+
+void clickprobe::hit() {
+    ++hits;
+    if (auto* r = object().renderer()) r->color = {0, 1, 0, 1};
+}
+
+ZF_COMPONENT(desktoptest::clickprobe, "desktop_clickprobe");
+
+TempContent::TempContent(const nlohmann::json& scenes, const nlohmann::json& project) {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zf_desktop_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_ / "scenes");
+    nlohmann::json p = project.is_null() ? nlohmann::json::object() : project;
+    nlohmann::json names = nlohmann::json::array();
+    for (auto& [name, scene] : scenes.items()) {
+        names.push_back(name);
+        std::ofstream(dir_ / "scenes" / (name + ".json")) << scene.dump(2);
+    }
+    if (!p.contains("scenes")) p["scenes"] = names;
+    std::ofstream(dir_ / "project.json") << p.dump(2);
+}
+
+TempContent::~TempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace desktoptest

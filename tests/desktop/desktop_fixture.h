@@ -1,0 +1,34 @@
+#pragma once
+// Shared pieces of the desktop tests: a content folder written to a temporary directory, and a
+// component whose operation a UI button calls.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace desktoptest {
+
+// Counts calls of its operation "hit" and turns its object's material green.
+class clickprobe : public engine::Component {
+public:
+    inline static int hits = 0;
+    static void reflect(engine::ClassBuilder<clickprobe>& b);
+    void hit();
+};
+
+// A content folder with project.json and the given scenes, removed again with the object.
+class TempContent {
+public:
+    explicit TempContent(const nlohmann::json& scenes, const nlohmann::json& project = {});
+    ~TempContent();
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace desktoptest
