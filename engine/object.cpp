@@ -274,11 +274,15 @@ Animator& GameObject::add_animator() {
     return *animator_;
 }
 Body& GameObject::add_body() {
-    if (!body_) body_ = std::make_unique<Body>(*this);
+    if (!body_) {
+        body_ = std::make_unique<Body>(*this);
+        if (joined_physics_) world_->physics().add_object(*this);
+    }
     return *body_;
 }
 Collider& GameObject::add_collider() {
     colliders_.push_back(std::make_unique<Collider>(*this));
+    if (joined_physics_) world_->physics().add_object(*this);
     return *colliders_.back();
 }
 

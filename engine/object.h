@@ -146,6 +146,7 @@ private:
     bool keep_alive_ = false;
     bool removed_ = false;
     bool in_world_ = false;
+    bool joined_physics_ = false;  // its volumes are in the physics world
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

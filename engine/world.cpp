@@ -69,8 +69,7 @@ void World::on_activity_changed(GameObject& obj, bool active) {
         index_add(obj);
     else
         index_remove(obj, obj.name());
-    if (std::find(joining_.begin(), joining_.end(), &obj) == joining_.end())
-        physics_->set_object_active(obj, active);
+    if (obj.joined_physics_) physics_->set_object_active(obj, active);
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -271,12 +270,14 @@ void World::remove_now(GameObject& obj) {
     if (obj.active_in_hierarchy_) index_remove(obj, obj.name());
     obj.active_in_hierarchy_ = false;
     physics_->remove_object(obj);
+    obj.joined_physics_ = false;
     if (obj.parent_) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
         obj.parent_ = nullptr;
     }
-    joining_.erase(std::remove(joining_.begin(), joining_.end(), &obj), joining_.end());
+    if (!joining_.empty())
+        joining_.erase(std::remove(joining_.begin(), joining_.end(), &obj), joining_.end());
     auto p = pressed_.lock();
     if (p.get() == &obj) pressed_.reset();
 }
@@ -426,6 +427,7 @@ void World::start_phase() {
                   [](auto* a, auto* b) { return a->serial() < b->serial(); });
         for (auto* o : joining) {
             if (o->removed()) continue;
+            o->joined_physics_ = true;
             physics_->add_object(*o);
             if (!o->active()) physics_->set_object_active(*o, false);
         }

@@ -59,3 +59,14 @@ TEST(Lookup, InactiveChildrenInContentStayHidden) {
     w.find("ui")->find_child("panel")->set_active(true);
     EXPECT_NE(w.find("label"), nullptr);
 }
+
+TEST(Lookup, VolumesAddedAfterJoiningReachThePhysics) {
+    engine::World w;
+    auto& floor = w.create("floor");
+    w.frame(1.0f / 60);  // joined with no volume
+    floor.add_collider().size = {10, 1, 10};
+    w.frame(1.0f / 60);
+    auto hit = w.physics().raycast({0, 2, 0}, {0, -1, 0}, 5);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &floor);
+}
