@@ -86,7 +86,10 @@ public:
     bool scene_change_pending() const { return pending_scene_.has_value(); }
 
     // ---- application
-    void quit() { quit_ = true; }
+    void quit() {
+        quit_ = true;
+        store_->save();  // nothing of the progress is lost to the exit
+    }
     bool quit_requested() const { return quit_; }
     void open_url(std::string url) { opened_url_ = std::move(url); }
     const std::optional<std::string>& opened_url() const { return opened_url_; }
