@@ -145,3 +145,13 @@ inline constexpr const char* Reload_Shotgun = "Reload Shotgun";
 inline constexpr const char* Bom = "Bom";
 inline constexpr const char* Reload_Bom = "Reload Bom";
 }  // namespace game::vocab::text
+
+// The level select map's log line and the project setting of the maker's web page
+namespace game::vocab {
+namespace logline {
+inline constexpr const char* down = "down";  // a page button pressed
+}  // namespace logline
+namespace setting {
+inline constexpr const char* maker_url = "maker_url";
+}  // namespace setting
+}  // namespace game::vocab
