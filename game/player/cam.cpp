@@ -1,0 +1,15 @@
+#include "game/player/cam.h"
+
+namespace game {
+
+void cam::reflect(engine::ClassBuilder<cam>& b) {
+    b.field("lookat", &cam::lookat).field("pos", &cam::pos).required("pos");
+}
+
+void cam::update() {
+    if (engine::GameObject* o = pos.get()) o->set_euler({o->euler().x, 0, 0});
+}
+
+}  // namespace game
+
+ZF_COMPONENT(game::cam, "cam");
