@@ -137,6 +137,11 @@ struct Content::Parser {
         const std::string path = parent_path.empty() ? d.name : parent_path + "/" + d.name;
         d.id = str(j, "id", "", file + ": object (" + path + ")");
         const std::string w = where_of(d, path);
+        if (j.contains("prefab")) {
+            parse_instance(j, d, w);
+            objects.push_back({&d, w});
+            return;
+        }
         check_keys(j, {"id", "name", "tag", "layer", "active", "keep_alive", "position", "rotation",
                        "scale", "body", "colliders", "renderer", "camera", "text3d", "ui", "audio",
                        "animator", "components", "children"},
@@ -285,6 +290,32 @@ struct Content::Parser {
             }
         }
         objects.push_back({&d, w});
+    }
+
+    // A placed copy of a template: only its root's name, transform and flags may be set here.
+    void parse_instance(const json& j, ObjectDesc& d, const std::string& w) {
+        check_keys(j, {"id", "name", "prefab", "position", "rotation", "scale", "active", "keep_alive"}, w);
+        const std::string path = str(j, "prefab", "", w);
+        Prefab p;
+        try {
+            p = content.prefab(path);
+        } catch (const ContentError& e) {
+            throw ContentError(w + ": prefab " + quote(path) + ": " + e.what());
+        }
+        if (!p || !p->root) throw ContentError(w + ": the prefab " + quote(path) + " does not exist");
+        const ObjectDesc& root = *p->root;
+        d.instance = p;
+        d.tag = root.tag;
+        d.layer = root.layer;
+        d.ui = root.ui;
+        d.text3d = root.text3d;
+        d.audio = root.audio;
+        d.animator = root.animator;
+        d.active = flag(j, "active", root.active, w);
+        d.keep_alive = flag(j, "keep_alive", root.keep_alive, w);
+        d.position = vecn<3>(j, "position", root.position, w);
+        d.rotation = vecn<3>(j, "rotation", root.rotation, w);
+        d.scale = vecn<3>(j, "scale", root.scale, w);
     }
 
     void parse_ui(const json& u, ObjectDesc& d, const std::string& w) {

@@ -70,6 +70,9 @@ struct ObjectDesc {
     std::shared_ptr<const AnimController> animator;
     std::vector<ComponentDesc> components;
     std::vector<ObjectDesc> children;
+    // "prefab": this object is a copy of a template; the fields above override its root's name,
+    // transform, activity and keep-alive flag.
+    Prefab instance;
 };
 
 struct SceneDesc {

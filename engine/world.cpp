@@ -164,10 +164,26 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
     }
     if (d.animator) obj.add_animator().controller = d.animator;
     for (auto& cd : d.children) {
+        if (cd.instance) {
+            place_instance(cd, &obj);
+            continue;
+        }
         GameObject& child = create(cd.name, &obj);
         child.set_active(cd.active);
         build(child, cd, ctx);
     }
+}
+
+GameObject& World::place_instance(const ObjectDesc& d, GameObject* parent) {
+    // The template keeps its own "#id" space; the placing file only sees the root.
+    GameObject& obj = instantiate(*d.instance->root, parent);
+    obj.set_name(d.name);
+    obj.set_local_position(d.position);
+    obj.set_local_euler(d.rotation);
+    obj.set_local_scale(d.scale);
+    obj.keep_alive_ = d.keep_alive;
+    obj.set_active(d.active);
+    return obj;
 }
 
 GameObject& World::instantiate(const ObjectDesc& desc, GameObject* parent, const vec3* pos,
@@ -184,8 +200,8 @@ std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* co
     std::vector<GameObject*> roots;
     roots.reserve(descs.size());
     for (const ObjectDesc* desc : descs) {
-        GameObject& root = create(desc->name, parent);
-        build(root, *desc, ctx);
+        GameObject& root = desc->instance ? place_instance(*desc, parent) : create(desc->name, parent);
+        if (!desc->instance) build(root, *desc, ctx);
         if (pos) root.set_position(*pos);
         if (rot) root.set_rotation(*rot);
         collect_ids(root, *desc, ctx);
@@ -209,6 +225,7 @@ std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* co
     for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->set_active(descs[i]->active);
     --constructing_;
     for (auto& [obj, d] : ctx.built) {
+        if (d->instance) continue;  // woken when its template was placed
         if (obj->audio() && obj->audio()->play_on_start && obj->active()) obj->audio()->play();
         for (std::size_t i = 0; i < obj->components().size(); ++i) obj->components()[i]->awake();
     }

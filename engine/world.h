@@ -121,6 +121,7 @@ private:
     void start_phase();
     void dispatch_pointer();
     void build(GameObject& obj, const ObjectDesc& desc, class LoadContext& ctx);
+    GameObject& place_instance(const ObjectDesc& desc, GameObject* parent);
     // Objects of one file, so "#id" references reach across its roots.
     std::vector<GameObject*> instantiate_roots(std::span<const ObjectDesc* const> descs,
                                                GameObject* parent = nullptr,

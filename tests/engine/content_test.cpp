@@ -118,3 +118,32 @@ TEST(Content, MissingResourceAtRunTimeWarnsOnceAndSpawnsNothing) {
     for (auto& l : w.log().all_lines()) warnings += l.find("Prefab/none") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
+
+TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
+    auto content = std::make_shared<engine::Content>();
+    content->add_resource("Prefab/unit", json::parse(R"({"id": "root", "name": "unit", "tag": "Player",
+        "components": [{"type": "probe", "fields": {"other": "#gun", "label": "u"}}],
+        "children": [{"id": "gun", "name": "gun"}]})"));
+    content->add_scene("s", json::parse(R"({"objects": [
+        {"id": "gun", "name": "not the gun"},
+        {"id": "a", "name": "hero", "prefab": "Prefab/unit", "position": [1, 2, 3]},
+        {"name": "fan", "components": [{"type": "probe", "fields": {"other": "#a"}}]}]})"));
+    engine::World w(content);
+    w.load_scene_now("s");
+    auto* hero = w.find("hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->tag(), "Player");
+    EXPECT_EQ(hero->position(), engine::vec3(1, 2, 3));
+    auto* p = hero->get<enginetest::probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->other.get(), hero->find_child("gun"));
+    EXPECT_EQ(w.find("fan")->get<enginetest::probe>()->other.get(), hero);
+    int awakes = 0;
+    for (auto& l : enginetest::journal().lines) awakes += l.rfind("awake u@", 0) == 0;
+    EXPECT_EQ(awakes, 1);
+
+    content->add_scene("bad", json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/none"}]})"));
+    EXPECT_THROW(content->scene("bad"), engine::ContentError);
+    content->add_scene("bad2", json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/unit", "tag": "wall"}]})"));
+    EXPECT_THROW(content->scene("bad2"), engine::ContentError);
+}
