@@ -1,0 +1,22 @@
+#pragma once
+// A 3D button that requests a named scene when the finger is lifted (wherever it is lifted).
+#include <string>
+
+#include "engine/component.h"
+#include "engine/parts.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class goscene : public engine::Component {
+public:
+    std::string lev;  // scene to request
+    engine::AudioSource* aud = nullptr;
+
+    static void reflect(engine::ClassBuilder<goscene>& b);
+    void start() override;
+    void on_pointer_down() override;
+    void on_pointer_up() override;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// A bound action that requests a scene set in the scene.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class movie_over : public engine::Component {
+public:
+    std::string lev;  // scene to request
+
+    static void reflect(engine::ClassBuilder<movie_over>& b);
+    void go_lev();
+};
+
+}  // namespace game
