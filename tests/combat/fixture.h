@@ -56,7 +56,8 @@ struct CombatTest : ::testing::Test {
 };
 
 // A soldier-like object carrying an animator and `shooton`, with its four muzzle points and an
-// aim marker named "Target" at (0, 0, 10).
+// aim marker named "Target" at (0, 0, 10); the templates are the fixture's countable ones unless
+// the test sets its own.
 struct FireRig {
     GameObject* soldier;
     GameObject* marker;
@@ -67,7 +68,7 @@ struct FireRig {
     void call(const char* op) { ASSERT_EQ(engine::call_operation(*soldier, op), 1) << op; }
 };
 
-inline FireRig make_fire_rig(engine::World& w) {
+inline FireRig make_fire_rig(engine::World& w, bool test_templates = true) {
     FireRig r;
     r.soldier = &w.create("soldier");
     r.soldier->add_animator();
@@ -81,6 +82,10 @@ inline FireRig make_fire_rig(engine::World& w) {
         p.set_local_position({0.1f * i, 1, 0.5f});
         *fields[i] = p.ref();
     }
+    s.ani = r.soldier->ref();
+    s.target = r.marker->ref();
+    r.s = &s;
+    if (!test_templates) return r;
     s.pistolbullet = w.load_prefab("Prefab/pshot");
     s.pistolbulletA = w.load_prefab("Prefab/pimpact");
     s.rifelbullet = w.load_prefab("Prefab/rshot");
@@ -88,9 +93,6 @@ inline FireRig make_fire_rig(engine::World& w) {
     s.shotgunbullet = w.load_prefab("Prefab/sshot");
     s.shotgunbulletA = w.load_prefab("Prefab/simpact");
     s.bom = w.load_prefab("Prefab/bomb");
-    s.ani = r.soldier->ref();
-    s.target = r.marker->ref();
-    r.s = &s;
     return r;
 }
 
