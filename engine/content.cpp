@@ -284,6 +284,7 @@ struct Content::Parser {
         }
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw ContentError(w + ": \"children\" must be an array");
+            d.children.reserve(j["children"].size());  // `objects` keeps pointers to the children
             for (const json& c : j["children"]) {
                 d.children.emplace_back();
                 parse_object(c, d.children.back(), path);
