@@ -11,8 +11,8 @@ using engine::vec3;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around
-constexpr int kRings = 16;     // pole to pole
+constexpr int kSegments = 20;  // around
+constexpr int kRings = 12;     // pole to pole
 
 void quad(MeshData& m, vec3 a, vec3 b, vec3 c, vec3 d, vec3 n) {
     const auto base = std::uint32_t(m.vertices.size());
