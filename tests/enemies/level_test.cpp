@@ -1,6 +1,6 @@
-// The zombie templates through the engine and physics: a zombie chases a soldier, strikes with
-// its blow volume, is shot dead, drops, goes, and the finish opens; the fat zombie in a blast; a
-// zombie stopping behind another.
+// The zombie templates through the engine and physics, against the soldier template: a zombie
+// chases, strikes with its blow volume, is shot dead, drops, goes, and the finish opens; the fat
+// zombie in a blast; a zombie stopping behind another.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -11,32 +11,11 @@ using nlohmann::json;
 
 namespace {
 
-// Stands in for the soldier: a zombie blow entering its volume takes 0.1 of life.
-class standin : public engine::Component {
-public:
-    static void reflect(engine::ClassBuilder<standin>&) {}
-    void on_trigger_enter(engine::Collider& other) override {
-        if ((other.tag() == "ehit" || other.tag() == "ehit1") && gameOn::life > 0)
-            gameOn::life -= 0.1f;
-    }
-};
-ZF_COMPONENT(standin, "test.standin");
-
 json ground() {
     return {{"name", "ground"},
             {"tag", "ground"},
             {"position", {0, -0.5, 0}},
             {"colliders", {{{"shape", "box"}, {"size", {200, 1, 200}}}}}};
-}
-
-json soldier(vec3 at) {
-    return {{"name", "Player"},
-            {"tag", "Player"},
-            {"position", {at.x, at.y, at.z}},
-            {"body", {{"mass", 70}, {"freeze_rotation", {true, true, true}}}},
-            {"colliders",
-             {{{"shape", "capsule"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}}},
-            {"components", {{{"type", "test.standin"}}}}};
 }
 
 struct LevelTest : ::testing::Test {
@@ -90,8 +69,8 @@ TEST_F(LevelTest, TemplatesLoad) {
 
 TEST_F(LevelTest, ZombieChasesStrikesIsShotDeadDropsAndTheFinishOpens) {
     gameOn::gun_unlock = 2;  // the pistol is unlocked: its ammunition drops
-    load({ground(), soldier(vec3(0))});
-    GameObject& player = *w->find("Player");
+    load({ground()});
+    GameObject& player = spawn("Prefab/soldier", {0, 0.9f, 0});
     GameObject& z = spawn("Prefab/zombie", {0, 0, 10}, 180);
     GameObject& fin = spawn("Prefab/finish", {0, 0, -8});
     engine::ObjRef zref = z.ref();
@@ -153,14 +132,15 @@ TEST_F(LevelTest, ZombieChasesStrikesIsShotDeadDropsAndTheFinishOpens) {
 
     // The soldier steps into the open finish and wins.
     EXPECT_FALSE(gameOn::gameWin);
-    player.set_position({0, 0, -8});
+    player.set_position({0, 0.9f, -8});
     run(2);
     EXPECT_TRUE(gameOn::gameWin);
     EXPECT_EQ(w->count("win"), 1u);
 }
 
 TEST_F(LevelTest, FatZombieStandingInABlastDiesAtItsThirtyFourthStep) {
-    load({ground(), soldier({0, 0, 30})});
+    load({ground()});
+    spawn("Prefab/soldier", {0, 0.9f, 30});
     GameObject& z = spawn("Prefab/zombie_fat", {0, 0, 0});
     GameObject* bar = z.find_child("lifebar");
     run(2);
@@ -183,7 +163,8 @@ TEST_F(LevelTest, FatZombieStandingInABlastDiesAtItsThirtyFourthStep) {
 }
 
 TEST_F(LevelTest, ZombieStopsBehindAnotherUntilItMovesOn) {
-    load({ground(), soldier({0, 0, 0})});
+    load({ground()});
+    spawn("Prefab/soldier", {0, 0.9f, 0});
     GameObject& front = spawn("Prefab/zombie", {0, 0, 8}, 180);
     GameObject& rear = spawn("Prefab/zombie", {0, 0, 9.5f}, 180);
     run(3);
