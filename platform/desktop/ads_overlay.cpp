@@ -12,6 +12,14 @@ using engine::vec2;
 using engine::vec4;
 
 void AdsOverlay::update(engine::SimulatedAds* ads, float seconds) {
+    if (ads) {
+        const auto& calls = ads->calls();
+        for (std::size_t i = calls_seen_; i < calls.size(); ++i) {
+            if (calls[i].rfind("load_rewarded_video", 0) == 0) ads->video_ready = true;
+            if (calls[i].rfind("load_interstitial", 0) == 0) ads->interstitial_is_ready = true;
+        }
+        calls_seen_ = calls.size();
+    }
     const Kind now = !ads                          ? Kind::None
                      : ads->showing_video()        ? Kind::Video
                      : ads->showing_interstitial() ? Kind::Interstitial

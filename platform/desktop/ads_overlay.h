@@ -2,7 +2,10 @@
 // The simulated ads network on screen: an interstitial or a rewarded video fills the window with a
 // countdown and a close button. A rewarded video watched to the end reports completion; closing
 // it early reports only that it closed, so no reward is granted. The world waits behind the ad,
-// as a phone's game does behind an ad's own screen.
+// as a phone's game does behind an ad's own screen. Like a network with ads to spare, every ad
+// the game loads is ready by the next frame.
+#include <cstddef>
+
 #include "engine/math.h"
 
 namespace engine {
@@ -18,7 +21,8 @@ public:
     static constexpr float kVideoSeconds = 5;
     static constexpr float kInterstitialSeconds = 3;
 
-    // Follows the network and runs the countdown by `seconds` of real time.
+    // Fills what the game loaded, follows the network and runs the countdown by `seconds` of real
+    // time.
     void update(engine::SimulatedAds* ads, float seconds);
     bool showing() const { return kind_ != Kind::None; }
     bool showing_video() const { return kind_ == Kind::Video; }
@@ -38,6 +42,7 @@ private:
     enum class Kind { None, Video, Interstitial };
     bool inside_close(engine::vec2 pos, engine::vec2 window, float scale) const;
     Kind kind_ = Kind::None;
+    std::size_t calls_seen_ = 0;
     float remaining_ = 0;
     bool pressed_close_ = false;
 };

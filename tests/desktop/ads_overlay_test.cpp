@@ -66,8 +66,20 @@ TEST_F(AdsOverlayTest, ClosingEarlyGrantsNothing) {
     EXPECT_EQ(events.size(), 1u);
 }
 
+TEST_F(AdsOverlayTest, LoadedAdsAreReadyByTheNextFrame) {
+    ads.load_rewarded_video("video-unit");
+    EXPECT_FALSE(ads.rewarded_video_ready());
+    overlay.update(&ads, 1.0f / 60);
+    EXPECT_TRUE(ads.rewarded_video_ready());
+    ads.show_rewarded_video();
+    overlay.update(&ads, 1.0f / 60);
+    EXPECT_TRUE(overlay.showing_video());
+    EXPECT_FALSE(ads.video_ready) << "spent by showing, not filled again without a load";
+}
+
 TEST_F(AdsOverlayTest, InterstitialCountsDownAndClosesItself) {
-    ads.interstitial_is_ready = true;
+    ads.load_interstitial("unit");
+    overlay.update(&ads, 0);
     ads.show_interstitial();
     overlay.update(&ads, 0);
     EXPECT_TRUE(overlay.showing());

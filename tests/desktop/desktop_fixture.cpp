@@ -4,12 +4,19 @@
 #include <random>
 
 #include "engine/parts.h"
+#include "engine/world.h"
 
 namespace desktoptest {
 
 void clickprobe::reflect(engine::ClassBuilder<clickprobe>& b) {
     b.op("hit", &clickprobe::hit);
+    b.op("show_video", &clickprobe::show_video);
     b.shared("hits", &clickprobe::hits, 0);
+    b.shared("updates", &clickprobe::updates, 0);
+}
+
+void clickprobe::show_video() {
+    world().ads().show_rewarded_video();
 }
 
 void clickprobe::hit() {

@@ -11,12 +11,16 @@
 
 namespace desktoptest {
 
-// Counts calls of its operation "hit" and turns its object's material green.
+// Counts calls of its operation "hit" and turns its object's material green; counts its
+// per-frame steps; "show_video" asks the ads network for a rewarded video.
 class clickprobe : public engine::Component {
 public:
     inline static int hits = 0;
+    inline static int updates = 0;
     static void reflect(engine::ClassBuilder<clickprobe>& b);
+    void update() override { ++updates; }
     void hit();
+    void show_video();
 };
 
 // A content folder with project.json and the given scenes, removed again with the object.

@@ -161,6 +161,35 @@ TEST_F(Screenshot, ScriptedClickOnAButtonCallsItsOperation) {
     }
 }
 
+TEST_F(Screenshot, RewardedVideoCoversTheGameWhichWaitsBehindIt) {
+    struct {
+        const char* what;
+        const char* then;
+        bool covered;
+    } cases[] = {
+        {"still showing", "", true},
+        {"finished on frame 2", "2 ad rewarded completed\n", false},
+    };
+    for (auto& c : cases) {
+        const auto script = content.file("ad.txt");
+        std::ofstream(script) << "1 ad ready video yes\n1 call box desktop_clickprobe show_video\n"
+                              << c.then;
+        const auto png = content.file("ad.png");
+        ASSERT_EQ(run({"--screenshot", png.string(), "--frames", "30", "--input", script.string()}),
+                  0)
+            << err.str();
+        // Low on the box, clear of the overlay's texts and bar.
+        const Rgb mid = Png(png).at(640, 500);
+        if (c.covered) {
+            EXPECT_EQ(clickprobe::updates, 0) << c.what;
+            EXPECT_LT(mid.r + mid.g + mid.b, 60) << c.what << ": the dark overlay";
+        } else {
+            EXPECT_EQ(clickprobe::updates, 29) << c.what;
+            EXPECT_GT(mid.r, 120) << c.what << ": the box again";
+        }
+    }
+}
+
 TEST(Zedfront, NoDisplayIsOneLineNamingWhatToDo) {
     TempContent content{json{{"t", test_scene()}}};
     std::string saved[2];
