@@ -5,7 +5,6 @@
 #include <string>
 
 #include "fixture.h"
-#include "game/combat/e_hit.h"
 #include "game/combat/getbullet.h"
 
 using namespace combattest;
@@ -18,36 +17,6 @@ struct ContentTest : CombatTest {
         content = std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content");
     }
 };
-
-// An enemy at `at` as the zombie templates build one: a solid capsule, and inside it a hit
-// capsule on layer 2 whose e_hit lowers `bar`.
-struct Enemy {
-    GameObject* root;
-    GameObject* bar;
-};
-Enemy make_enemy(engine::World& w, vec3 at) {
-    Enemy e;
-    e.root = &w.create("enemy");
-    e.root->set_position(at);
-    e.root->add_body().set_gravity(false);
-    engine::Collider& solid = e.root->add_collider();
-    solid.shape = engine::Shape::Capsule;
-    solid.radius = 0.4f;
-    solid.height = 1.8f;
-    GameObject& hit = w.create("enemyhit", e.root);
-    hit.set_layer(2);
-    engine::Collider& v = hit.add_collider();
-    v.shape = engine::Shape::Capsule;
-    v.radius = 0.38f;
-    v.height = 1.8f;
-    v.set_trigger(true);
-    e.bar = &w.create("lifebar", e.root);
-    auto& h = hit.add<game::e_hit>();
-    h.lifebar = e.bar->ref();
-    h.hurtbar = w.create("hurt", e.root).ref();
-    h.Player = e.root->ref();
-    return e;
-}
 
 }  // namespace
 

@@ -129,3 +129,29 @@ TEST_F(FiringFlowTest, MarkerOnTheWallAndFiringEndsWithTheButton) {
     EXPECT_FALSE(shooton::shootOOn);
     EXPECT_EQ(soldier->animator()->state()->name, "idle");
 }
+
+TEST_F(FiringFlowTest, KnifeStrokeHurtsOnlyWhileItSwings) {
+    block("ground", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* soldier = w().spawn("Prefab/soldier", {0, 0.9f, 0}, {1, 0, 0, 0});
+    ASSERT_NE(soldier, nullptr);
+    Enemy e = make_enemy(w(), {0, 0.9f, 1});  // just out of reach of the soldier's capsule
+    selectgun::gun_num = 0;
+    for (int i = 0; i < 30; ++i) w().frame(kFrame);
+    e.bar->set_local_scale({1, 1, 1});
+    for (int i = 0; i < 30; ++i) w().frame(kFrame);
+    EXPECT_EQ(e.bar->local_scale().x, 1);  // standing by, the knife is out of the world
+
+    w().input().set_button("shoot", true);
+    float prev = 1;
+    int hurting = 0, still = 0;
+    for (int i = 0; i < 80; ++i) {
+        w().frame(kFrame);
+        const float x = e.bar->local_scale().x;
+        (x < prev ? hurting : still) += 1;
+        prev = x;
+    }
+    // 0.01 a physics step, in the middle of each stroke only.
+    EXPECT_GT(hurting, 20);
+    EXPECT_GT(still, 10);
+    EXPECT_NEAR(prev, 1 - 0.01f * hurting, 0.02f);
+}

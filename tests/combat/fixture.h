@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/registry.h"
 #include "engine/world.h"
+#include "game/combat/e_hit.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
@@ -94,6 +95,36 @@ inline FireRig make_fire_rig(engine::World& w, bool test_templates = true) {
     s.shotgunbulletA = w.load_prefab("Prefab/simpact");
     s.bom = w.load_prefab("Prefab/bomb");
     return r;
+}
+
+// An enemy at `at` as the zombie templates build one: a solid capsule, and inside it a hit
+// capsule on layer 2 whose e_hit lowers `bar`.
+struct Enemy {
+    GameObject* root;
+    GameObject* bar;
+};
+inline Enemy make_enemy(engine::World& w, vec3 at) {
+    Enemy e;
+    e.root = &w.create("enemy");
+    e.root->set_position(at);
+    e.root->add_body().set_gravity(false);
+    engine::Collider& solid = e.root->add_collider();
+    solid.shape = engine::Shape::Capsule;
+    solid.radius = 0.4f;
+    solid.height = 1.8f;
+    GameObject& hit = w.create("enemyhit", e.root);
+    hit.set_layer(2);
+    engine::Collider& v = hit.add_collider();
+    v.shape = engine::Shape::Capsule;
+    v.radius = 0.38f;
+    v.height = 1.8f;
+    v.set_trigger(true);
+    e.bar = &w.create("lifebar", e.root);
+    auto& h = hit.add<game::e_hit>();
+    h.lifebar = e.bar->ref();
+    h.hurtbar = w.create("hurt", e.root).ref();
+    h.Player = e.root->ref();
+    return e;
 }
 
 }  // namespace combattest
