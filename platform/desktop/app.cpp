@@ -180,6 +180,13 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
         const glm::ivec2 fb = window.framebuffer();
         world.input().set_screen(engine::vec2(fb));
         if (auto p = window.take_pause_change()) world.application_pause(*p);
+        if (!scripted && window.minimised()) {
+            // In the background the game does not run, as on a phone.
+            window.wait(0.1);
+            last = clock::now();
+            --n;
+            continue;
+        }
 
         float dt = 1.0f / 60.0f;
         if (!scripted) {

@@ -69,6 +69,14 @@ bool Window::open(const WindowOptions& o, std::string& error) {
     return true;
 }
 
+void Window::wait(double seconds) {
+    glfwWaitEventsTimeout(seconds);
+}
+
+bool Window::minimised() const {
+    return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+}
+
 void Window::poll() {
     glfwPollEvents();
 }

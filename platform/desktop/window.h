@@ -37,6 +37,9 @@ public:
     // False with a one-line `error` (no display, no OpenGL 3.3).
     bool open(const WindowOptions& o, std::string& error);
     void poll();
+    // Sleeps until something happens or `seconds` pass (while minimised).
+    void wait(double seconds);
+    bool minimised() const;
     void swap();
     bool close_requested() const;
     glm::ivec2 framebuffer() const;
