@@ -69,6 +69,8 @@ void World::on_activity_changed(GameObject& obj, bool active) {
         index_add(obj);
     else
         index_remove(obj, obj.name());
+    // A hidden object falls silent, as in common engines.
+    if (!active && obj.audio()) obj.audio()->stop();
     if (obj.joined_physics_) physics_->set_object_active(obj, active);
 }
 
