@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "desktop_fixture.h"
 #include "engine/content.h"
 #include "engine/parts.h"
 #include "engine/world.h"
@@ -92,13 +93,28 @@ TEST(AudioClip, BadFilesAreErrorsNamingTheFile) {
     EXPECT_THROW(desktop::decode_ogg({'O', 'g', 'g', 'S', 1, 2, 3}, "x.ogg"), std::runtime_error);
 }
 
-TEST(AudioClip, ContentSoundsDecodeToTheirLength) {
-    engine::Content content(ZF_SOURCE_DIR "/content");
-    engine::ClipRef clip = content.clip("sound/button");
-    ASSERT_TRUE(clip);
-    const Pcm p = desktop::decode_sound(clip->file);
-    EXPECT_GT(p.samples.size(), 0u);
-    EXPECT_NEAR(p.seconds(), clip->length, 1e-3);
+TEST(AudioClip, WavAndOggDecodeToTheLengthTheContentGives) {
+    // An Ogg Vorbis fixture (0.25 s of stereo tones, 22050 Hz) beside the content's own WAV.
+    desktoptest::TempContent tmp{nlohmann::json::object()};
+    std::filesystem::create_directories(tmp.dir() / "resources" / "sound");
+    std::filesystem::copy_file(ZF_SOURCE_DIR "/tests/desktop/data/tone.ogg",
+                               tmp.dir() / "resources" / "sound" / "tone.ogg");
+    engine::Content ours(ZF_SOURCE_DIR "/content"), fixture(tmp.dir());
+    struct {
+        engine::Content& content;
+        const char* clip;
+    } cases[] = {{ours, "sound/button"}, {fixture, "sound/tone"}};
+    for (auto& c : cases) {
+        engine::ClipRef clip = c.content.clip(c.clip);
+        ASSERT_TRUE(clip) << c.clip;
+        const Pcm p = desktop::decode_sound(clip->file);
+        EXPECT_GT(p.samples.size(), 0u) << c.clip;
+        EXPECT_NEAR(p.seconds(), clip->length, 2e-3) << c.clip;
+    }
+    const Pcm ogg = desktop::decode_sound(tmp.dir() / "resources" / "sound" / "tone.ogg");
+    EXPECT_EQ(ogg.channels, 2);
+    EXPECT_EQ(ogg.sample_rate, 22050);
+    EXPECT_NEAR(ogg.seconds(), 0.25f, 2e-3);
 }
 
 TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
