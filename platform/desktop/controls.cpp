@@ -66,6 +66,11 @@ void Controls::feed(const DeviceState& dev, const ScreenControls& screen, bool c
     for (auto& [name, v] : screen.axes) axes[name] = v;
     for (auto& name : screen.buttons) buttons[name] = true;
 
+    // A name written before and reported by nothing now (a stick of its own that was let go)
+    // comes back to rest.
+    for (auto& [name, v] : axes_) axes.try_emplace(name, 0.0f);
+    for (auto& [name, held] : buttons_) buttons.try_emplace(name, false);
+
     for (auto& [name, v] : axes) {
         auto it = axes_.find(name);
         const float before = it == axes_.end() ? 0.0f : it->second;

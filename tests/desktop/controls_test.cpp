@@ -122,6 +122,17 @@ TEST(Controls, DraggedScreenStickWinsAndOthersMayWriteBetweenFeeds) {
     controls.feed(keys({GLFW_KEY_D}), {}, false, in);
     EXPECT_EQ(in.axis("joyX"), 1) << "the stick let go: the key counts again";
     EXPECT_FALSE(in.button("shoot"));
+
+    // Names no key drives (the car's own stick, another hold button) rest when let go too.
+    ScreenControls car;
+    car.axes["JoyX"] = 0.8f;
+    car.buttons.insert("brake");
+    controls.feed(keys({}), car, true, in);
+    EXPECT_EQ(in.axis("JoyX"), 0.8f);
+    EXPECT_TRUE(in.button("brake"));
+    controls.feed(keys({}), {}, true, in);
+    EXPECT_EQ(in.axis("JoyX"), 0);
+    EXPECT_FALSE(in.button("brake"));
 }
 
 TEST(Controls, SwallowedKeyWaitsForItsRelease) {
