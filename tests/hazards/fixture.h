@@ -1,0 +1,80 @@
+#pragma once
+// Small worlds for the hazard tests: one physics step per frame by default, plain countable
+// stand-ins for every template these components spawn, and blocks and bodies built in one call.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+#include "game/gamestate/gameOn.h"
+
+namespace hazardtest {
+
+using engine::GameObject;
+using engine::vec3;
+using game::gameOn;
+
+constexpr float kStep = 0.02f;
+inline const engine::quat kNoTurn{1, 0, 0, 0};
+
+inline void running_play() {
+    gameOn::gameon = true;
+    gameOn::gameStart = true;
+    gameOn::gamePause = false;
+    gameOn::re_chance = false;
+}
+
+struct HazardTest : ::testing::Test {
+    std::shared_ptr<engine::Content> content = std::make_shared<engine::Content>();
+    std::unique_ptr<engine::World> world_;
+
+    void SetUp() override {
+        engine::Registry::instance().reset_statics();
+        running_play();
+        // Stand-ins named as their paths end, so counts tell them apart.
+        for (const char* p : {"Prefab/Bom1", "pref/Bom", "prefs/blast", "Prefab/doorsound",
+                              "Prefab/Spark", "Prefab/shot"}) {
+            const std::string path = p;
+            content->add_resource(path, {{"name", path.substr(path.rfind('/') + 1)}});
+        }
+    }
+    engine::World& w() {
+        if (!world_) {
+            world_ = std::make_unique<engine::World>(content);
+            world_->set_fixed_step(kStep);
+        }
+        return *world_;
+    }
+    void fresh() { world_.reset(); }
+    void run(int frames, float dt = kStep) {
+        for (int i = 0; i < frames; ++i) w().frame(dt);
+    }
+    std::size_t count(const char* name) { return w().count(name); }
+
+    // A static box: ground, wall, or anything tagged.
+    GameObject& block(const std::string& name, const std::string& tag, vec3 at, vec3 size,
+                      bool trigger = false) {
+        GameObject& o = w().create(name);
+        o.set_tag(tag);
+        o.set_position(at);
+        engine::Collider& c = o.add_collider();
+        c.size = size;
+        c.set_trigger(trigger);
+        return o;
+    }
+    // A body moved by code carrying one box volume.
+    GameObject& mover(const std::string& name, const std::string& tag, vec3 at, vec3 size,
+                      bool trigger) {
+        GameObject& o = block(name, tag, at, size, trigger);
+        engine::Body& b = o.add_body();
+        b.set_gravity(false);
+        b.set_kinematic(true);
+        return o;
+    }
+};
+
+}  // namespace hazardtest
