@@ -147,3 +147,18 @@ TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
     content->add_scene("bad2", json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/unit", "tag": "wall"}]})"));
     EXPECT_THROW(content->scene("bad2"), engine::ContentError);
 }
+
+TEST(Content, ManyChildrenWithIdsReferToEachOther) {
+    auto content = std::make_shared<engine::Content>();
+    json kids = json::array();
+    for (int i = 0; i < 12; ++i)
+        kids.push_back({{"id", "k" + std::to_string(i)}, {"name", "kid" + std::to_string(i)},
+                        {"components", {{{"type", "probe"}, {"fields", {{"other", "#k" + std::to_string((i + 1) % 12)}}}}}}});
+    content->add_resource("Prefab/family", {{"name", "family"}, {"children", kids}});
+    engine::World w(content);
+    auto* fam = w.spawn("Prefab/family", {0, 0, 0}, {1, 0, 0, 0});
+    ASSERT_NE(fam, nullptr);
+    ASSERT_EQ(fam->children().size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(fam->children()[i]->get<enginetest::probe>()->other.get(), fam->children()[(i + 1) % 12]);
+}
