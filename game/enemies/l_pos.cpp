@@ -1,0 +1,9 @@
+#include "game/enemies/l_pos.h"
+
+namespace game {
+
+void l_pos::reflect(engine::ClassBuilder<l_pos>&) {}
+
+}  // namespace game
+
+ZF_COMPONENT(game::l_pos, "l_pos");

@@ -1,0 +1,13 @@
+#pragma once
+// A marker class with no fields and no behaviour; scenes may carry it.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class l_pos : public engine::Component {
+public:
+    static void reflect(engine::ClassBuilder<l_pos>& b);
+};
+
+}  // namespace game

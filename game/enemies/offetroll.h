@@ -1,0 +1,18 @@
+#pragma once
+// Scrolls its object's texture with the game clock: the offset is a function of the clock, not a
+// running sum, so it never drifts and stands still while time is frozen.
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace game {
+
+class offetroll : public engine::Component {
+public:
+    float speedx = 0;  // texture widths per second
+    float speedy = 0;  // texture heights per second
+
+    static void reflect(engine::ClassBuilder<offetroll>& b);
+    void update() override;
+};
+
+}  // namespace game
