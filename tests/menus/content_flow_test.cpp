@@ -23,6 +23,16 @@ struct ContentFlowTest : MenuTest {
         }
         return -1;
     }
+    // What a tap on a screen button does: its bound operation on its target.
+    void click_ui(const std::string& name) {
+        engine::GameObject* o = w->find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(o->ui() && o->ui()->has_button) << name;
+        const auto& b = o->ui()->button;
+        auto target = b.target_object.lock();
+        ASSERT_NE(target, nullptr) << name;
+        ASSERT_TRUE(w->call(*target, b.component, b.operation)) << name;
+    }
 };
 
 TEST_F(ContentFlowTest, FreshInstallGoesFromTitleThroughTheIntroToLevelOne) {
@@ -37,15 +47,16 @@ TEST_F(ContentFlowTest, FreshInstallGoesFromTitleThroughTheIntroToLevelOne) {
 TEST_F(ContentFlowTest, IntroCanBeSkipped) {
     w->load_scene_now("movie_1");
     frame();
-    engine::GameObject* skip = named("skip");
-    ASSERT_NE(skip, nullptr);
-    ASSERT_TRUE(skip->ui() && skip->ui()->has_button);
-    const auto& b = skip->ui()->button;
-    auto target = b.target_object.lock();
-    ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(w->call(*target, b.component, b.operation));
+    click_ui("skip");
     frame();
     EXPECT_EQ(scene(), "1");
+}
+
+TEST_F(ContentFlowTest, TitleOpensTheMakersPage) {
+    w->load_scene_now("Home");
+    frame();
+    click_ui("website");
+    EXPECT_EQ(w->opened_url(), content->project().settings["maker_url"].get<std::string>());
 }
 
 TEST_F(ContentFlowTest, ReturningPlayerGoesFromTitleToTheMapAndPlaysTheCurrentLevel) {
