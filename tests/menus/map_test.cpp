@@ -5,7 +5,6 @@
 #include "engine/physics/collider.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
-#include "game/menus/Select_Obs.h"
 #include "game/menus/Select_lev.h"
 #include "game/menus/levelCheck.h"
 #include "menus_fixture.h"
