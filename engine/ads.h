@@ -16,7 +16,7 @@ struct AdProperties {
 };
 
 class AdsPlugin {
-  public:
+public:
     virtual ~AdsPlugin() = default;
     virtual AdProperties create_ad_properties() = 0;
     // The handler is dropped when `owner` expires (its object was removed). An empty `owner`
@@ -52,7 +52,7 @@ class AdsPlugin {
 // spends it (its flag goes false) and marks it showing; showing one that is not ready, or while
 // one of its kind is showing, does nothing. Only finish_video and emit send events.
 class SimulatedAds : public AdsPlugin {
-  public:
+public:
     AdProperties create_ad_properties() override;
     void set_handler(AdEvents kind, std::weak_ptr<void> owner, AdHandler handler) override;
     void initialise(const std::string& app_id, const AdProperties& props) override;
@@ -83,7 +83,7 @@ class SimulatedAds : public AdsPlugin {
     // Calls the live handlers of `kind` in registration order; expired ones are dropped.
     void emit(AdEvents kind, const std::string& event, const std::string& message);
 
-  private:
+private:
     struct Handler {
         AdEvents kind;
         std::weak_ptr<void> owner;

@@ -59,7 +59,7 @@ struct AnimController {
 };
 
 class Animator {
-  public:
+public:
     std::shared_ptr<const AnimController> controller;
     float speed = 1;
 
@@ -81,7 +81,7 @@ class Animator {
     // are posed before events fire. dt 0 does nothing at all; a negative speed counts as 0.
     void advance(GameObject& owner, float dt);
 
-  private:
+private:
     static constexpr int kMaxPasses = 10000;  // loop wraps per frame, against runaway lengths
     int pick_state() const;
     void collect_events(const AnimClip& clip, float from, float to, bool from_included);

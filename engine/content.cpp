@@ -22,9 +22,12 @@ int ProjectSettings::build_index(std::string_view scene) const {
 
 namespace {
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
-void check_keys(const json& j, std::initializer_list<const char*> allowed, const std::string& where) {
+void check_keys(const json& j, std::initializer_list<const char*> allowed,
+                const std::string& where) {
     if (!j.is_object()) throw ContentError(where + ": must be a JSON object");
     for (auto& [k, _] : j.items()) {
         bool ok = false;
@@ -42,7 +45,8 @@ float num(const json& j, const char* key, float def, const std::string& where) {
 
 bool flag(const json& j, const char* key, bool def, const std::string& where) {
     if (!j.contains(key)) return def;
-    if (!j[key].is_boolean()) throw ContentError(where + ": " + quote(key) + " must be true or false");
+    if (!j[key].is_boolean())
+        throw ContentError(where + ": " + quote(key) + " must be true or false");
     return j[key].get<bool>();
 }
 
@@ -53,7 +57,8 @@ std::string str(const json& j, const char* key, const std::string& def, const st
 }
 
 template <int N>
-glm::vec<N, float> vecn(const json& j, const char* key, glm::vec<N, float> def, const std::string& where) {
+glm::vec<N, float> vecn(const json& j, const char* key, glm::vec<N, float> def,
+                        const std::string& where) {
     if (!j.contains(key)) return def;
     const json& a = j[key];
     if (!a.is_array() || a.size() != N)
@@ -77,7 +82,8 @@ float clip_length(const fs::path& file) {
                                        std::uint32_t(d[o + 2]) << 16 | std::uint32_t(d[o + 3]) << 24
                                  : 0u;
     };
-    if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(&d[8], "WAVE", 4) == 0) {
+    if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 &&
+        std::memcmp(&d[8], "WAVE", 4) == 0) {
         std::uint32_t byte_rate = 0;
         for (std::size_t o = 12; o + 8 <= d.size();) {
             const std::uint32_t size = u32(o + 4);
@@ -108,7 +114,8 @@ float clip_length(const fs::path& file) {
 
 }  // namespace
 
-// ---- parsing ---------------------------------------------------------------------------------------
+// ---- parsing
+// ---------------------------------------------------------------------------------------
 
 // Parses one file's object trees, then checks every component field against scratch objects that
 // carry the same parts, so a scene is either whole or an error.
@@ -129,7 +136,8 @@ struct Content::Parser {
     }
 
     void parse_object(const json& j, ObjectDesc& d, const std::string& parent_path) {
-        const std::string pre = file + ": object under " + (parent_path.empty() ? "the root" : parent_path);
+        const std::string pre =
+            file + ": object under " + (parent_path.empty() ? "the root" : parent_path);
         if (!j.is_object()) throw ContentError(pre + ": must be a JSON object");
         if (!j.contains("name") || !j["name"].is_string())
             throw ContentError(pre + ": every object needs a \"name\" string");
@@ -142,13 +150,15 @@ struct Content::Parser {
             objects.push_back({&d, w});
             return;
         }
-        check_keys(j, {"id", "name", "tag", "layer", "active", "keep_alive", "position", "rotation",
-                       "scale", "body", "colliders", "renderer", "camera", "text3d", "ui", "audio",
-                       "animator", "components", "children"},
+        check_keys(j,
+                   {"id", "name", "tag", "layer", "active", "keep_alive", "position", "rotation",
+                    "scale", "body", "colliders", "renderer", "camera", "text3d", "ui", "audio",
+                    "animator", "components", "children"},
                    w);
         d.tag = str(j, "tag", "Untagged", w);
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 ||
+                j["layer"].get<int>() > 31)
                 throw ContentError(w + ": \"layer\" must be an integer from 0 to 31");
             d.layer = j["layer"].get<int>();
         }
@@ -160,7 +170,8 @@ struct Content::Parser {
         if (j.contains("body")) {
             const json& b = j["body"];
             const std::string bw = w + ": body";
-            check_keys(b, {"mass", "drag", "angular_drag", "gravity", "kinematic", "freeze_rotation"}, bw);
+            check_keys(
+                b, {"mass", "drag", "angular_drag", "gravity", "kinematic", "freeze_rotation"}, bw);
             BodyDesc bd;
             bd.mass = num(b, "mass", 1, bw);
             if (bd.mass <= 0) throw ContentError(bw + ": \"mass\" must be above 0");
@@ -178,11 +189,13 @@ struct Content::Parser {
             d.body = bd;
         }
         if (j.contains("colliders")) {
-            if (!j["colliders"].is_array()) throw ContentError(w + ": \"colliders\" must be an array");
+            if (!j["colliders"].is_array())
+                throw ContentError(w + ": \"colliders\" must be an array");
             int i = 0;
             for (const json& c : j["colliders"]) {
                 const std::string cw = w + ": collider " + std::to_string(i++);
-                check_keys(c, {"shape", "size", "center", "trigger", "enabled", "radius", "height"}, cw);
+                check_keys(c, {"shape", "size", "center", "trigger", "enabled", "radius", "height"},
+                           cw);
                 ColliderDesc cd;
                 const std::string shape = str(c, "shape", "box", cw);
                 if (shape == "box")
@@ -209,12 +222,14 @@ struct Content::Parser {
             Renderer rd;
             rd.mesh = str(r, "mesh", "box", rw);
             static const char* meshes[] = {"box", "sphere", "capsule", "cylinder", "plane"};
-            if (std::none_of(std::begin(meshes), std::end(meshes), [&](const char* m) { return rd.mesh == m; }))
+            if (std::none_of(std::begin(meshes), std::end(meshes),
+                             [&](const char* m) { return rd.mesh == m; }))
                 throw ContentError(rw + ": unknown mesh " + quote(rd.mesh));
             rd.color = vecn<4>(r, "color", vec4(1), rw);
             rd.emission = vecn<3>(r, "emission", vec3(0), rw);
             rd.texture = str(r, "texture", "", rw);
-            if (!rd.texture.empty() && !content.dir_.empty() && !fs::exists(content.dir_ / rd.texture))
+            if (!rd.texture.empty() && !content.dir_.empty() &&
+                !fs::exists(content.dir_ / rd.texture))
                 throw ContentError(rw + ": texture " + quote(rd.texture) + " does not exist");
             d.renderer = rd;
         }
@@ -245,7 +260,8 @@ struct Content::Parser {
             const std::string clip = str(a, "clip", "", aw);
             if (!clip.empty()) {
                 ad.clip = content.clip(clip);
-                if (!ad.clip) throw ContentError(aw + ": the sound " + quote(clip) + " does not exist");
+                if (!ad.clip)
+                    throw ContentError(aw + ": the sound " + quote(clip) + " does not exist");
             }
             ad.loop = flag(a, "loop", false, aw);
             ad.volume = num(a, "volume", 1, aw);
@@ -260,10 +276,12 @@ struct Content::Parser {
             } catch (const ContentError& e) {
                 throw ContentError(w + ": animator " + quote(ap) + ": " + e.what());
             }
-            if (!d.animator) throw ContentError(w + ": the animator " + quote(ap) + " does not exist");
+            if (!d.animator)
+                throw ContentError(w + ": the animator " + quote(ap) + " does not exist");
         }
         if (j.contains("components")) {
-            if (!j["components"].is_array()) throw ContentError(w + ": \"components\" must be an array");
+            if (!j["components"].is_array())
+                throw ContentError(w + ": \"components\" must be an array");
             for (const json& c : j["components"]) {
                 check_keys(c, {"type", "fields"}, w + ": component");
                 const std::string type = str(c, "type", "", w + ": component");
@@ -273,17 +291,20 @@ struct Content::Parser {
                 cd.cls = cls;
                 if (c.contains("fields")) {
                     if (!c["fields"].is_object())
-                        throw ContentError(w + ": component " + quote(type) + ": \"fields\" must be an object");
+                        throw ContentError(w + ": component " + quote(type) +
+                                           ": \"fields\" must be an object");
                     for (auto& [k, _] : c["fields"].items())
                         if (!cls->field(k))
-                            throw ContentError(w + ": component " + quote(type) + ": unknown field " + quote(k));
+                            throw ContentError(w + ": component " + quote(type) +
+                                               ": unknown field " + quote(k));
                     cd.fields = c["fields"];
                 }
                 d.components.push_back(std::move(cd));
             }
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) throw ContentError(w + ": \"children\" must be an array");
+            if (!j["children"].is_array())
+                throw ContentError(w + ": \"children\" must be an array");
             d.children.reserve(j["children"].size());  // `objects` keeps pointers to the children
             for (const json& c : j["children"]) {
                 d.children.emplace_back();
@@ -295,7 +316,9 @@ struct Content::Parser {
 
     // A placed copy of a template: only its root's name, transform and flags may be set here.
     void parse_instance(const json& j, ObjectDesc& d, const std::string& w) {
-        check_keys(j, {"id", "name", "prefab", "position", "rotation", "scale", "active", "keep_alive"}, w);
+        check_keys(
+            j, {"id", "name", "prefab", "position", "rotation", "scale", "active", "keep_alive"},
+            w);
         const std::string path = str(j, "prefab", "", w);
         Prefab p;
         try {
@@ -303,7 +326,8 @@ struct Content::Parser {
         } catch (const ContentError& e) {
             throw ContentError(w + ": prefab " + quote(path) + ": " + e.what());
         }
-        if (!p || !p->root) throw ContentError(w + ": the prefab " + quote(path) + " does not exist");
+        if (!p || !p->root)
+            throw ContentError(w + ": the prefab " + quote(path) + " does not exist");
         const ObjectDesc& root = *p->root;
         d.instance = p;
         d.tag = root.tag;
@@ -321,7 +345,10 @@ struct Content::Parser {
 
     void parse_ui(const json& u, ObjectDesc& d, const std::string& w) {
         const std::string uw = w + ": ui";
-        check_keys(u, {"anchor", "offset", "size", "text", "font_size", "color", "image", "button", "stick", "hold"}, uw);
+        check_keys(u,
+                   {"anchor", "offset", "size", "text", "font_size", "color", "image", "button",
+                    "stick", "hold"},
+                   uw);
         UiElement e;
         e.anchor = vecn<2>(u, "anchor", vec2(0.5f), uw);
         const vec2 off = vecn<2>(u, "offset", vec2(0), uw);
@@ -372,7 +399,8 @@ struct Content::Parser {
         for (auto& p : objects) {
             if (p.desc->id.empty()) continue;
             if (ctx.ids.count(p.desc->id))
-                throw ContentError(p.where + ": the id \"" + p.desc->id + "\" is used twice in this file");
+                throw ContentError(p.where + ": the id \"" + p.desc->id +
+                                   "\" is used twice in this file");
             GameObject& o = scratch.create(p.desc->name);
             if (p.desc->ui) o.add_ui();
             if (p.desc->text3d) o.add_text3d();
@@ -398,14 +426,14 @@ struct Content::Parser {
                 }
                 for (auto& f : cd.cls->fields) {
                     if (f.is_array && f.size && static_cast<int>(f.size(*comp)) < f.min_size)
-                        throw ContentError(cw + ": field " + quote(f.name) + ": must hold at least " +
-                                           std::to_string(f.min_size) + " entries, not " +
-                                           std::to_string(f.size(*comp)));
+                        throw ContentError(cw + ": field " + quote(f.name) +
+                                           ": must hold at least " + std::to_string(f.min_size) +
+                                           " entries, not " + std::to_string(f.size(*comp)));
                     if (f.is_array && f.fixed_size >= 0 && f.size &&
                         static_cast<int>(f.size(*comp)) != f.fixed_size)
-                        throw ContentError(cw + ": field " + quote(f.name) + ": must hold exactly " +
-                                           std::to_string(f.fixed_size) + " entries, not " +
-                                           std::to_string(f.size(*comp)));
+                        throw ContentError(cw + ": field " + quote(f.name) +
+                                           ": must hold exactly " + std::to_string(f.fixed_size) +
+                                           " entries, not " + std::to_string(f.size(*comp)));
                     if (f.required && f.is_set && !f.is_set(*comp))
                         throw ContentError(cw + ": field " + quote(f.name) + ": a required " +
                                            field_type_name(f.type) + " reference is not set");
@@ -416,15 +444,17 @@ struct Content::Parser {
                 const std::string bw = p.where + ": ui: button";
                 auto it = ctx.descs.find(b.target.substr(1));
                 if (it == ctx.descs.end())
-                    throw ContentError(bw + ": \"target\" names " + quote(b.target) + ", which is not an object of this file");
+                    throw ContentError(bw + ": \"target\" names " + quote(b.target) +
+                                       ", which is not an object of this file");
                 const ComponentDesc* found = nullptr;
                 for (auto& c : it->second->components)
                     if (c.cls->name == b.component) found = &c;
                 if (!found)
-                    throw ContentError(bw + ": " + quote(b.target) + " has no component " + quote(b.component));
+                    throw ContentError(bw + ": " + quote(b.target) + " has no component " +
+                                       quote(b.component));
                 if (!found->cls->has_operation(b.operation))
-                    throw ContentError(bw + ": component " + quote(b.component) + " has no operation " +
-                                       quote(b.operation));
+                    throw ContentError(bw + ": component " + quote(b.component) +
+                                       " has no operation " + quote(b.operation));
             }
         }
         for (auto& [_, o] : ctx.ids) scratch.destroy(*o);
@@ -432,7 +462,8 @@ struct Content::Parser {
     }
 };
 
-// ---- content -------------------------------------------------------------------------------------
+// ---- content
+// -------------------------------------------------------------------------------------
 
 Content::Content() = default;
 
@@ -441,12 +472,14 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     auto j = read_json(pf, (dir_ / "project.json").string());
     if (!j) throw ContentError(pf.string() + ": not found (is --content the content folder?)");
     const std::string w = pf.string();
-    check_keys(*j, {"scenes", "fixed_step", "rays_hit_triggers", "reference_screen", "settings"}, w);
+    check_keys(*j, {"scenes", "fixed_step", "rays_hit_triggers", "reference_screen", "settings"},
+               w);
     if (j->contains("scenes")) {
         const json& s = (*j)["scenes"];
         if (!s.is_array()) throw ContentError(w + ": \"scenes\" must be an array of scene names");
         for (auto& n : s) {
-            if (!n.is_string()) throw ContentError(w + ": \"scenes\" must be an array of scene names");
+            if (!n.is_string())
+                throw ContentError(w + ": \"scenes\" must be an array of scene names");
             project_.scenes.push_back(n.get<std::string>());
         }
     }
@@ -455,7 +488,8 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     project_.rays_hit_triggers = flag(*j, "rays_hit_triggers", true, w);
     project_.reference_screen = vecn<2>(*j, "reference_screen", vec2(1280, 720), w);
     if (j->contains("settings")) {
-        if (!(*j)["settings"].is_object()) throw ContentError(w + ": \"settings\" must be an object");
+        if (!(*j)["settings"].is_object())
+            throw ContentError(w + ": \"settings\" must be an object");
         project_.settings = (*j)["settings"];
     }
 }
@@ -515,7 +549,8 @@ std::shared_ptr<const SceneDesc> Content::scene(const std::string& name) {
     Parser p{*this, display, {}};
     check_keys(*j, {"objects"}, display);
     if (j->contains("objects")) {
-        if (!(*j)["objects"].is_array()) throw ContentError(display + ": \"objects\" must be an array");
+        if (!(*j)["objects"].is_array())
+            throw ContentError(display + ": \"objects\" must be an array");
         desc->objects.reserve((*j)["objects"].size());
         for (auto& o : (*j)["objects"]) {
             desc->objects.emplace_back();
@@ -640,7 +675,8 @@ std::vector<std::string> Content::validate_all() {
             if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (auto& f : files) {
-            std::string rel = fs::relative(f, dir_ / "resources").replace_extension("").generic_string();
+            std::string rel =
+                fs::relative(f, dir_ / "resources").replace_extension("").generic_string();
             attempt([&] { prefab(rel); });
         }
     }
@@ -650,7 +686,9 @@ std::vector<std::string> Content::validate_all() {
             if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (auto& f : files) {
-            std::string rel = ("animators" / fs::relative(f, dir_ / "animators")).replace_extension("").generic_string();
+            std::string rel = ("animators" / fs::relative(f, dir_ / "animators"))
+                                  .replace_extension("")
+                                  .generic_string();
             attempt([&] { controller(rel); });
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Content: the project file, scenes, templates, animator controllers and sounds under content/.
-// Everything is validated when it loads; bad content is one ContentError, never a half-loaded scene.
+// Everything is validated when it loads; bad content is one ContentError, never a half-loaded
+// scene.
 #include <filesystem>
 #include <map>
 #include <memory>

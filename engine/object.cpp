@@ -23,7 +23,9 @@ GameObject::GameObject(World& world, std::string name, std::uint64_t serial)
 
 GameObject::~GameObject() = default;
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 const std::string& Component::type_name() const {
     static const std::string none;
@@ -37,7 +39,9 @@ void GameObject::set_name(std::string_view name) {
     if (in_world_) world_->on_renamed(*this, old);
 }
 
-void GameObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::set_layer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::set_active(bool active) {
     if (active == active_self_) return;
@@ -56,7 +60,9 @@ void GameObject::refresh_active(bool parent_active) {
     for (auto* c : children_) c->refresh_active(active_in_hierarchy_);
 }
 
-void GameObject::set_keep_alive(bool keep) { root()->keep_alive_ = keep; }
+void GameObject::set_keep_alive(bool keep) {
+    root()->keep_alive_ = keep;
+}
 
 GameObject* GameObject::root() {
     GameObject* r = this;
@@ -109,7 +115,9 @@ GameObject* GameObject::find_child(std::string_view path) const {
 
 // ---- transform ---------------------------------------------------------------------------------
 
-void GameObject::touch_transform() { version_ = ++g_transform_stamp; }
+void GameObject::touch_transform() {
+    version_ = ++g_transform_stamp;
+}
 
 std::uint64_t GameObject::transform_version() const {
     std::uint64_t v = version_;
@@ -143,7 +151,9 @@ void GameObject::set_local_scale(vec3 s) {
     touch_transform();
 }
 
-quat GameObject::parent_rotation() const { return parent_ ? parent_->rotation() : quat(1, 0, 0, 0); }
+quat GameObject::parent_rotation() const {
+    return parent_ ? parent_->rotation() : quat(1, 0, 0, 0);
+}
 
 vec3 GameObject::position() const {
     if (!parent_) return local_pos_;
@@ -211,9 +221,15 @@ void GameObject::look_at(vec3 target) {
     set_rotation(quat_from_euler(vec3(pitch, yaw, 0)));
 }
 
-vec3 GameObject::forward() const { return rotation() * vec3(0, 0, 1); }
-vec3 GameObject::right() const { return rotation() * vec3(1, 0, 0); }
-vec3 GameObject::up() const { return rotation() * vec3(0, 1, 0); }
+vec3 GameObject::forward() const {
+    return rotation() * vec3(0, 0, 1);
+}
+vec3 GameObject::right() const {
+    return rotation() * vec3(1, 0, 0);
+}
+vec3 GameObject::up() const {
+    return rotation() * vec3(0, 1, 0);
+}
 
 vec3 GameObject::transform_point(vec3 p) const {
     const vec3 local = local_pos_ + local_rot_ * (local_scale_ * p);
@@ -228,8 +244,12 @@ vec3 GameObject::inverse_transform_point(vec3 p) const {
                 local_scale_.z != 0 ? v.z / local_scale_.z : 0);
 }
 
-vec3 GameObject::transform_direction(vec3 d) const { return rotation() * d; }
-vec3 GameObject::inverse_transform_direction(vec3 d) const { return glm::inverse(rotation()) * d; }
+vec3 GameObject::transform_direction(vec3 d) const {
+    return rotation() * d;
+}
+vec3 GameObject::inverse_transform_direction(vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 // ---- components and parts ----------------------------------------------------------------------
 

@@ -7,20 +7,34 @@ namespace engine {
 
 const char* field_type_name(FieldType t) {
     switch (t) {
-        case FieldType::Bool: return "bool";
-        case FieldType::Int: return "int";
-        case FieldType::Float: return "float";
-        case FieldType::String: return "string";
-        case FieldType::Vec2: return "vector2";
-        case FieldType::Vec3: return "vector3";
-        case FieldType::Color: return "colour";
-        case FieldType::Object: return "object";
-        case FieldType::Text: return "text";
-        case FieldType::Image: return "image";
-        case FieldType::Audio: return "audio source";
-        case FieldType::Animator: return "animator";
-        case FieldType::Template: return "template";
-        case FieldType::Clip: return "clip";
+        case FieldType::Bool:
+            return "bool";
+        case FieldType::Int:
+            return "int";
+        case FieldType::Float:
+            return "float";
+        case FieldType::String:
+            return "string";
+        case FieldType::Vec2:
+            return "vector2";
+        case FieldType::Vec3:
+            return "vector3";
+        case FieldType::Color:
+            return "colour";
+        case FieldType::Object:
+            return "object";
+        case FieldType::Text:
+            return "text";
+        case FieldType::Image:
+            return "image";
+        case FieldType::Audio:
+            return "audio source";
+        case FieldType::Animator:
+            return "animator";
+        case FieldType::Template:
+            return "template";
+        case FieldType::Clip:
+            return "clip";
     }
     return "?";
 }
@@ -116,15 +130,23 @@ ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part) {
     if (!o) throw FieldError("names \"#" + id + "\", which is not an object of this file");
     bool ok = true;
     switch (part) {
-        case FieldType::Text: ok = o->ui() != nullptr || o->text3d() != nullptr; break;
-        case FieldType::Image: ok = o->ui() != nullptr; break;
-        case FieldType::Audio: ok = o->audio() != nullptr; break;
-        case FieldType::Animator: ok = o->animator() != nullptr; break;
-        default: break;
+        case FieldType::Text:
+            ok = o->ui() != nullptr || o->text3d() != nullptr;
+            break;
+        case FieldType::Image:
+            ok = o->ui() != nullptr;
+            break;
+        case FieldType::Audio:
+            ok = o->audio() != nullptr;
+            break;
+        case FieldType::Animator:
+            ok = o->animator() != nullptr;
+            break;
+        default:
+            break;
     }
     if (!ok)
-        throw FieldError("names \"#" + id + "\", which has no " + field_type_name(part) +
-                         " part");
+        throw FieldError("names \"#" + id + "\", which has no " + field_type_name(part) + " part");
     return o->ref();
 }
 
@@ -134,7 +156,9 @@ Prefab FieldTraits<Prefab>::from(const json& j, FieldContext& ctx) {
     if (j.is_null()) return nullptr;
     detail::expect(j.is_string(), "a resource path");
     Prefab p = ctx.prefab(j.get<std::string>());
-    if (!p) throw FieldError("names the resource \"" + j.get<std::string>() + "\", which does not exist");
+    if (!p)
+        throw FieldError("names the resource \"" + j.get<std::string>() +
+                         "\", which does not exist");
     return p;
 }
 
@@ -142,7 +166,8 @@ ClipRef FieldTraits<ClipRef>::from(const json& j, FieldContext& ctx) {
     if (j.is_null()) return nullptr;
     detail::expect(j.is_string(), "a sound path");
     ClipRef c = ctx.clip(j.get<std::string>());
-    if (!c) throw FieldError("names the sound \"" + j.get<std::string>() + "\", which does not exist");
+    if (!c)
+        throw FieldError("names the sound \"" + j.get<std::string>() + "\", which does not exist");
     return c;
 }
 

@@ -24,9 +24,20 @@ using json = nlohmann::json;
 
 // What an object reference field reads from the object it names.
 enum class FieldType {
-    Bool, Int, Float, String, Vec2, Vec3, Color,
-    Object, Text, Image, Audio, Animator,  // "#id" references; the part must exist on the object
-    Template, Clip                         // resource paths
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Object,
+    Text,
+    Image,
+    Audio,
+    Animator,  // "#id" references; the part must exist on the object
+    Template,
+    Clip  // resource paths
 };
 const char* field_type_name(FieldType t);
 
@@ -53,7 +64,7 @@ struct FieldInfo {
     bool required = false;  // references: must be set by the content
     std::function<void(Component&, const json&, FieldContext&)> set;
     std::function<json(const Component&)> get;
-    std::function<bool(const Component&)> is_set;  // references: set to something
+    std::function<bool(const Component&)> is_set;       // references: set to something
     std::function<std::size_t(const Component&)> size;  // arrays: current length
 };
 
@@ -237,7 +248,9 @@ struct FieldTraits<ClipRef> {
 };
 
 template <class T>
-concept HasIsSet = requires(const T& t) { FieldTraits<T>::is_set(t); };
+concept HasIsSet = requires(const T& t) {
+    FieldTraits<T>::is_set(t);
+};
 
 // ---- builder -------------------------------------------------------------------------------
 
@@ -357,6 +370,7 @@ bool register_class(const char* name) {
 
 #define ZF_CONCAT_(a, b) a##b
 #define ZF_CONCAT(a, b) ZF_CONCAT_(a, b)
-// Registers a component class under a type name; the class has `static void reflect(ClassBuilder<C>&)`.
+// Registers a component class under a type name; the class has `static void
+// reflect(ClassBuilder<C>&)`.
 #define ZF_COMPONENT(CLASS, NAME) \
     static const bool ZF_CONCAT(zf_registered_, __COUNTER__) = ::engine::register_class<CLASS>(NAME)

@@ -18,7 +18,7 @@
 namespace engine {
 
 class Store {
-  public:
+public:
     Store() = default;  // in memory only
     // Opens (or creates) the store in `dir`. Warnings about damaged files go to `warnings`.
     explicit Store(std::filesystem::path dir);
@@ -35,7 +35,7 @@ class Store {
     const std::vector<std::string>& warnings() const { return warnings_; }
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     bool load_file(const std::filesystem::path& p);
     void set_aside(const std::filesystem::path& p, const std::string& why);
     std::string serialise() const;

@@ -44,7 +44,8 @@ const ProjectSettings& World::project() const {
     return content_ ? content_->project() : none;
 }
 
-// ---- name index ----------------------------------------------------------------------------------
+// ---- name index
+// ----------------------------------------------------------------------------------
 
 void World::index_add(GameObject& obj) {
     auto it = names_.find(obj.name());
@@ -91,7 +92,8 @@ GameObject* World::main_camera() const {
     return nullptr;
 }
 
-// ---- creation ------------------------------------------------------------------------------------
+// ---- creation
+// ------------------------------------------------------------------------------------
 
 GameObject& World::create(std::string name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, std::move(name), next_serial_++);
@@ -202,7 +204,8 @@ std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* co
     std::vector<GameObject*> roots;
     roots.reserve(descs.size());
     for (const ObjectDesc* desc : descs) {
-        GameObject& root = desc->instance ? place_instance(*desc, parent) : create(desc->name, parent);
+        GameObject& root =
+            desc->instance ? place_instance(*desc, parent) : create(desc->name, parent);
         if (!desc->instance) build(root, *desc, ctx);
         if (pos) root.set_position(*pos);
         if (rot) root.set_rotation(*rot);
@@ -221,7 +224,8 @@ std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* co
         }
         if (obj->ui() && obj->ui()->has_button && !obj->ui()->button.target.empty()) {
             auto& b = obj->ui()->button;
-            if (auto* t = ctx.object_by_id(b.target.substr(1))) b.target_object = t->weak_from_this();
+            if (auto* t = ctx.object_by_id(b.target.substr(1)))
+                b.target_object = t->weak_from_this();
         }
     }
     for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->set_active(descs[i]->active);
@@ -272,7 +276,8 @@ ClipRef World::load_clip(std::string_view path) {
     return c;
 }
 
-// ---- removal -------------------------------------------------------------------------------------
+// ---- removal
+// -------------------------------------------------------------------------------------
 
 void World::destroy(GameObject& obj, float delay) {
     if (obj.removed()) return;
@@ -328,9 +333,12 @@ void World::flush_removals() {
                        objects_.end());
 }
 
-// ---- scenes --------------------------------------------------------------------------------------
+// ---- scenes
+// --------------------------------------------------------------------------------------
 
-void World::load_scene(std::string name) { pending_scene_ = std::move(name); }
+void World::load_scene(std::string name) {
+    pending_scene_ = std::move(name);
+}
 
 void World::load_scene(int index) {
     const auto& scenes = project().scenes;
@@ -340,7 +348,9 @@ void World::load_scene(int index) {
         log_.warn("scene build index " + std::to_string(index) + " is not in the build list");
 }
 
-int World::build_index() const { return project().build_index(scene_name_); }
+int World::build_index() const {
+    return project().build_index(scene_name_);
+}
 
 void World::load_scene_now(const std::string& name) {
     if (!content_) throw ContentError("no content to load scene \"" + name + "\" from");
@@ -371,17 +381,11 @@ void World::change_scene() {
     }
 }
 
-// ---- application ---------------------------------------------------------------------------------
+// ---- application
+// ---------------------------------------------------------------------------------
 
 void World::application_pause(bool paused) {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.active() || o.removed()) continue;
-        for (std::size_t k = 0; k < o.components().size(); ++k) {
-            Component& c = *o.components()[k];
-            if (c.enabled) c.on_application_pause(paused);
-        }
-    }
+    each_component(objects_.size(), [paused](Component& c) { c.on_application_pause(paused); });
 }
 
 void World::press(GameObject* obj) {
@@ -389,7 +393,9 @@ void World::press(GameObject* obj) {
     press_request_ = obj;
 }
 
-void World::release() { release_request_ = true; }
+void World::release() {
+    release_request_ = true;
+}
 
 bool World::call(GameObject& obj, std::string_view component, std::string_view operation) {
     Component* c = obj.get_by_type(component);
@@ -424,20 +430,28 @@ void World::dispatch_pointer() {
     }
 }
 
-// ---- the frame -----------------------------------------------------------------------------------
+// ---- the frame
+// -----------------------------------------------------------------------------------
 
-void World::start_phase() {
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+template <class F>
+void World::each_component(std::size_t n, F&& fn) {
+    // By index: handlers may spawn (appending) but removal waits for the end of the frame.
+    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
-        if (!o.active() || o.removed()) continue;
         for (std::size_t k = 0; k < o.components().size(); ++k) {
+            if (!o.active() || o.removed()) break;
             Component& c = *o.components()[k];
-            if (c.started_ || !c.enabled) continue;
-            c.started_ = true;
-            c.start();
+            if (c.enabled) fn(c);
         }
     }
+}
+
+void World::start_phase() {
+    each_component(objects_.size(), [](Component& c) {
+        if (c.started_) return;
+        c.started_ = true;
+        c.start();
+    });
     // Volumes of objects created before this frame join the physics now, in creation order.
     if (!joining_.empty()) {
         std::vector<GameObject*> joining;
@@ -488,21 +502,16 @@ void World::frame(float real_seconds) {
 
     // Per-frame steps, in creation order; objects spawned now wait for the next frame.
     const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.active() || o.removed()) continue;
-        for (std::size_t k = 0; k < o.components().size(); ++k) {
-            Component& c = *o.components()[k];
-            if (c.started_ && c.enabled) c.update();
-            if (!o.active() || o.removed()) break;
-        }
-    }
+    each_component(n, [](Component& c) {
+        if (c.started_) c.update();
+    });
 
     // Animators
     if (time_.frame_delta > 0) {
         for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
             GameObject& o = *objects_[i];
-            if (o.animator() && o.active() && !o.removed()) o.animator()->advance(o, time_.frame_delta);
+            if (o.animator() && o.active() && !o.removed())
+                o.animator()->advance(o, time_.frame_delta);
         }
     }
 

@@ -95,7 +95,8 @@ public:
     const std::optional<std::string>& opened_url() const { return opened_url_; }
     bool screen_never_sleeps = false;  // the platform keeps the display awake while set
     void application_pause(bool paused);
-    // A finger pressed on / lifted from an object (the platform picks it by ray; the runner names it).
+    // A finger pressed on / lifted from an object (the platform picks it by ray; the runner names
+    // it).
     void press(GameObject* obj);
     void release();
     // Calls an operation on the named component type of obj, as a bound button does. False when
@@ -119,13 +120,16 @@ private:
     void flush_removals();
     void change_scene();
     void start_phase();
+    template <class F>
+    void each_component(std::size_t n, F&& fn);  // enabled components of the first n objects
     void dispatch_pointer();
     void build(GameObject& obj, const ObjectDesc& desc, class LoadContext& ctx);
     GameObject& place_instance(const ObjectDesc& desc, GameObject* parent);
     // Objects of one file, so "#id" references reach across its roots.
     std::vector<GameObject*> instantiate_roots(std::span<const ObjectDesc* const> descs,
                                                GameObject* parent = nullptr,
-                                               const vec3* pos = nullptr, const quat* rot = nullptr);
+                                               const vec3* pos = nullptr,
+                                               const quat* rot = nullptr);
 
     std::shared_ptr<Content> content_;
     Time time_;
@@ -138,13 +142,15 @@ private:
     AudioState audio_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
-    std::vector<GameObject*> joining_;                   // created since the last start phase
+    std::vector<GameObject*> joining_;                  // created since the last start phase
     std::uint64_t next_serial_ = 1;
     int constructing_ = 0;
 
     struct StrHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, std::unique_ptr<NameBucket>, StrHash, std::equal_to<>> names_;
 

@@ -15,15 +15,21 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // A place to break on in a debugger when the test fails.
-[[gnu::noinline]] void counted_allocation() { ++allocations; }
+[[gnu::noinline]] void counted_allocation() {
+    ++allocations;
+}
 
 void* operator new(std::size_t n) {
     if (counting) counted_allocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 class steady : public engine::Component {

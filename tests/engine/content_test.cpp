@@ -9,7 +9,6 @@
 
 using nlohmann::json;
 
-
 TEST(Content, EachKindOfFaultNamesWhereItIs) {
     struct Bad {
         const char* what;
@@ -17,10 +16,14 @@ TEST(Content, EachKindOfFaultNamesWhereItIs) {
         std::vector<std::string> mentions;
     };
     const std::vector<Bad> cases = {
-        {"unknown key", R"({"objects": [{"name": "a", "colour": 1}]})", {"scenes/s.json", "(a)", "\"colour\""}},
-        {"unknown type", R"({"objects": [{"id": "z", "name": "a", "components": [{"type": "nosuch"}]}]})",
+        {"unknown key",
+         R"({"objects": [{"name": "a", "colour": 1}]})",
+         {"scenes/s.json", "(a)", "\"colour\""}},
+        {"unknown type",
+         R"({"objects": [{"id": "z", "name": "a", "components": [{"type": "nosuch"}]}]})",
          {"\"#z\"", "\"nosuch\""}},
-        {"unknown field", R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"hitz": 1}}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"hitz": 1}}]}]})",
          {"(a)", "\"probe\"", "\"hitz\""}},
         {"wrong value type",
          R"({"objects": [{"name": "a", "components": [{"type": "probe", "fields": {"hits": "three"}}]}]})",
@@ -121,7 +124,8 @@ TEST(Content, MissingResourceAtRunTimeWarnsOnceAndSpawnsNothing) {
 
 TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
     auto content = std::make_shared<engine::Content>();
-    content->add_resource("Prefab/unit", json::parse(R"({"id": "root", "name": "unit", "tag": "Player",
+    content->add_resource("Prefab/unit",
+                          json::parse(R"({"id": "root", "name": "unit", "tag": "Player",
         "components": [{"type": "probe", "fields": {"other": "#gun", "label": "u"}}],
         "children": [{"id": "gun", "name": "gun"}]})"));
     content->add_scene("s", json::parse(R"({"objects": [
@@ -142,9 +146,12 @@ TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
     for (auto& l : enginetest::journal().lines) awakes += l.rfind("awake u@", 0) == 0;
     EXPECT_EQ(awakes, 1);
 
-    content->add_scene("bad", json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/none"}]})"));
+    content->add_scene("bad",
+                       json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/none"}]})"));
     EXPECT_THROW(content->scene("bad"), engine::ContentError);
-    content->add_scene("bad2", json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/unit", "tag": "wall"}]})"));
+    content->add_scene(
+        "bad2",
+        json::parse(R"({"objects": [{"name": "x", "prefab": "Prefab/unit", "tag": "wall"}]})"));
     EXPECT_THROW(content->scene("bad2"), engine::ContentError);
 }
 
@@ -152,13 +159,17 @@ TEST(Content, ManyChildrenWithIdsReferToEachOther) {
     auto content = std::make_shared<engine::Content>();
     json kids = json::array();
     for (int i = 0; i < 12; ++i)
-        kids.push_back({{"id", "k" + std::to_string(i)}, {"name", "kid" + std::to_string(i)},
-                        {"components", {{{"type", "probe"}, {"fields", {{"other", "#k" + std::to_string((i + 1) % 12)}}}}}}});
+        kids.push_back({{"id", "k" + std::to_string(i)},
+                        {"name", "kid" + std::to_string(i)},
+                        {"components",
+                         {{{"type", "probe"},
+                           {"fields", {{"other", "#k" + std::to_string((i + 1) % 12)}}}}}}});
     content->add_resource("Prefab/family", {{"name", "family"}, {"children", kids}});
     engine::World w(content);
     auto* fam = w.spawn("Prefab/family", {0, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(fam, nullptr);
     ASSERT_EQ(fam->children().size(), 12u);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(fam->children()[i]->get<enginetest::probe>()->other.get(), fam->children()[(i + 1) % 12]);
+        EXPECT_EQ(fam->children()[i]->get<enginetest::probe>()->other.get(),
+                  fam->children()[(i + 1) % 12]);
 }

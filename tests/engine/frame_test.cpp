@@ -10,7 +10,8 @@ using namespace enginetest;
 namespace {
 
 json probe_obj(const std::string& name, const std::string& label, json extra = json::object()) {
-    json o = {{"name", name}, {"components", {{{"type", "probe"}, {"fields", {{"label", label}}}}}}};
+    json o = {{"name", name},
+              {"components", {{{"type", "probe"}, {"fields", {{"label", label}}}}}}};
     for (auto& [k, v] : extra.items()) o[k] = v;
     return o;
 }
@@ -65,21 +66,22 @@ TEST_F(FrameTest, StartRunsOnceBeforeTheFirstUpdate) {
     w.load_scene_now("s");
     for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
     EXPECT_EQ(of("a"), (std::vector<std::string>{"awake a@0", "start a@1", "update a@1",
-                                                  "update a@2", "update a@3"}));
+                                                 "update a@2", "update a@3"}));
     EXPECT_EQ(probe::starts, 1);
 }
 
 TEST_F(FrameTest, ObjectSpawnedDuringAFrameStartsAtTheNextBeforeItsOwnFirstUpdate) {
     content->add_resource("Prefab/kid", probe_obj("kid", "kid"));
-    content->add_scene("s", {{"objects",
-                              {{{"name", "sp"},
-                                {"components",
-                                 {{{"type", "spawner"}, {"fields", {{"what", "Prefab/kid"}, {"at", 2}}}}}}}}}});
+    content->add_scene(
+        "s", {{"objects",
+               {{{"name", "sp"},
+                 {"components",
+                  {{{"type", "spawner"}, {"fields", {{"what", "Prefab/kid"}, {"at", 2}}}}}}}}}});
     World w(content);
     w.load_scene_now("s");
     for (int i = 0; i < 4; ++i) w.frame(1.0f / 60);
     EXPECT_EQ(of("kid"), (std::vector<std::string>{"awake kid@2", "start kid@3", "update kid@3",
-                                                    "update kid@4"}));
+                                                   "update kid@4"}));
     EXPECT_EQ(w.count("kid"), 1u);
 }
 
@@ -90,20 +92,24 @@ TEST_F(FrameTest, RemovalAtTheEndOfTheFrameAndAfterADelay) {
     };
     // dt 0.1: the clock reads 0.1 at frame 1; a delay of 0.25 is due at 0.35, so frame 4.
     for (Case c : {Case{0, 1}, Case{0.25f, 4}}) {
-        content->add_scene("s", {{"objects",
-                                  {probe_obj("victim", "v",
-                                             {{"components",
-                                               {{{"type", "probe"}, {"fields", {{"label", "v"}}}},
-                                                {{"type", "remover"},
-                                                 {"fields", {{"at", 1}, {"delay", c.delay}}}}}}})}}});
+        content->add_scene(
+            "s",
+            {{"objects",
+              {probe_obj(
+                  "victim", "v",
+                  {{"components",
+                    {{{"type", "probe"}, {"fields", {{"label", "v"}}}},
+                     {{"type", "remover"}, {"fields", {{"at", 1}, {"delay", c.delay}}}}}}})}}});
         World w(content);
         w.load_scene_now("s");
         engine::ObjRef handle = w.find("victim")->ref();
         int gone = 0;
         for (int f = 1; f <= 6 && !gone; ++f) {
             w.frame(0.1f);
-            if (!handle) gone = f;
-            else EXPECT_EQ(w.find("victim"), handle.get());
+            if (!handle)
+                gone = f;
+            else
+                EXPECT_EQ(w.find("victim"), handle.get());
         }
         EXPECT_EQ(gone, c.gone_after_frame) << "delay " << c.delay;
         EXPECT_EQ(w.find("victim"), nullptr);
@@ -111,7 +117,9 @@ TEST_F(FrameTest, RemovalAtTheEndOfTheFrameAndAfterADelay) {
 }
 
 TEST_F(FrameTest, SceneRequestIsCarriedOutAfterTheFrameKeepingKeepAliveObjectsAndStatics) {
-    content->add_scene("one", {{"objects", {probe_obj("a", "a"), probe_obj("music", "m", {{"keep_alive", true}})}}});
+    content->add_scene(
+        "one",
+        {{"objects", {probe_obj("a", "a"), probe_obj("music", "m", {{"keep_alive", true}})}}});
     content->add_scene("two", {{"objects", {probe_obj("b", "b")}}});
     World w(content);
     w.load_scene_now("one");

@@ -19,16 +19,28 @@ void probe::reflect(engine::ClassBuilder<probe>& b) {
         .shared("starts", &probe::starts, 0);
 }
 
-std::string probe::who() const { return label + "@" + std::to_string(world().time().frame); }
-void probe::awake() { journal().add("awake " + who()); }
+std::string probe::who() const {
+    return label + "@" + std::to_string(world().time().frame);
+}
+void probe::awake() {
+    journal().add("awake " + who());
+}
 void probe::start() {
     ++starts;
     journal().add("start " + who());
 }
-void probe::update() { journal().add("update " + who()); }
-void probe::on_pointer_down() { journal().add("down " + who()); }
-void probe::on_pointer_up() { journal().add("up " + who()); }
-void probe::on_application_pause(bool p) { journal().add(std::string(p ? "pause " : "resume ") + who()); }
+void probe::update() {
+    journal().add("update " + who());
+}
+void probe::on_pointer_down() {
+    journal().add("down " + who());
+}
+void probe::on_pointer_up() {
+    journal().add("up " + who());
+}
+void probe::on_application_pause(bool p) {
+    journal().add(std::string(p ? "pause " : "resume ") + who());
+}
 void probe::ping() {
     ++hits;
     journal().add("ping " + who());

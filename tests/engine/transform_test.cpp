@@ -57,7 +57,7 @@ TEST(Transform, HierarchyKeepsWorldValuesOnReparent) {
     near(c.lossy_scale(), {2, 2, 2});
     c.set_parent(&p);
     near(c.local_position(), {0, 0, 1});
-    c.translate({0, 0, 1});  // own axes
+    c.translate({0, 0, 1});          // own axes
     near(c.position(), {13, 0, 0});  // unscaled, like common engines
     EXPECT_EQ(p.find_child("c"), &c);
 }

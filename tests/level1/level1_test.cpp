@@ -15,19 +15,22 @@ using nlohmann::json;
 namespace {
 
 std::vector<json> play(const std::string& script, std::vector<std::string> extra, int frames) {
-    const fs::path dir = fs::temp_directory_path() / ("zf_level1_" + script + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zf_level1_" + script + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string content = ZF_SOURCE_DIR "/content";
-    std::vector<std::string> args = {"--content", content, "--data", (dir / "data").string(),
-                                     "--scene", "1", "--frames", std::to_string(frames),
-                                     "--input", content + "/demo/" + script,
-                                     "--trace", (dir / "trace.jsonl").string()};
-    for (const char* w : {"count:enemy", "static:gameOn.gameWin", "static:gameOn.gameOver",
-                          "static:gameOn.re_chance", "static:gameOn.hurt_tim",
-                          "static:gameOn.gameScreen", "static:gameOn.coins", "store:level",
-                          "store:coins", "obj:panel_win.active", "obj:panel_second_chance.active",
-                          "obj:panel_gameover.active"}) {
+    std::vector<std::string> args = {"--content", content,
+                                     "--data",    (dir / "data").string(),
+                                     "--scene",   "1",
+                                     "--frames",  std::to_string(frames),
+                                     "--input",   content + "/demo/" + script,
+                                     "--trace",   (dir / "trace.jsonl").string()};
+    for (const char* w :
+         {"count:enemy", "static:gameOn.gameWin", "static:gameOn.gameOver",
+          "static:gameOn.re_chance", "static:gameOn.hurt_tim", "static:gameOn.gameScreen",
+          "static:gameOn.coins", "store:level", "store:coins", "obj:panel_win.active",
+          "obj:panel_second_chance.active", "obj:panel_gameover.active"}) {
         args.push_back("--watch");
         args.push_back(w);
     }
@@ -44,7 +47,8 @@ std::vector<json> play(const std::string& script, std::vector<std::string> extra
 }  // namespace
 
 TEST(Level1, TheWinningRunClearsTheRoadReachesTheFinishAndBanksTheLevel) {
-    const auto t = play("level1-win.txt", {"--store-int", "rifel=1", "--store-int", "gun_num=2"}, 1800);
+    const auto t =
+        play("level1-win.txt", {"--store-int", "rifel=1", "--store-int", "gun_num=2"}, 1800);
     ASSERT_EQ(t.size(), 1800u);
     int first_win = 0, enemies_seen = 0, win_panel = 0, left = 0;
     float level_coins = 0;
@@ -56,7 +60,8 @@ TEST(Level1, TheWinningRunClearsTheRoadReachesTheFinishAndBanksTheLevel) {
             EXPECT_EQ(w["count:enemy"], 0) << "won with a zombie left";
             level_coins = w["static:gameOn.coins"].get<float>();
         }
-        if (line["scene"] == "1" && w["static:gameOn.gameScreen"] == 1 && w["obj:panel_win.active"] == true)
+        if (line["scene"] == "1" && w["static:gameOn.gameScreen"] == 1 &&
+            w["obj:panel_win.active"] == true)
             win_panel = win_panel ? win_panel : int(line["frame"]);
         if (!left && line["scene"] == "Levels") left = line["frame"];
     }
@@ -70,7 +75,8 @@ TEST(Level1, TheWinningRunClearsTheRoadReachesTheFinishAndBanksTheLevel) {
     const json& after = t.back()["watch"];
     EXPECT_EQ(before["store:level"], 1);
     EXPECT_EQ(after["store:level"], 2);
-    EXPECT_FLOAT_EQ(after["store:coins"].get<float>() - before["store:coins"].get<float>(), level_coins);
+    EXPECT_FLOAT_EQ(after["store:coins"].get<float>() - before["store:coins"].get<float>(),
+                    level_coins);
 }
 
 TEST(Level1, TheDeathRunOffersASecondChanceThenShowsGameOver) {
@@ -87,7 +93,8 @@ TEST(Level1, TheDeathRunOffersASecondChanceThenShowsGameOver) {
             EXPECT_LE(left, 5.0f);
             last_countdown = left;
             // The panel follows the state one frame later.
-            if (int(line["frame"]) > offer + 1) EXPECT_EQ(w["obj:panel_second_chance.active"], true);
+            if (int(line["frame"]) > offer + 1)
+                EXPECT_EQ(w["obj:panel_second_chance.active"], true);
         }
         if (!over && w["static:gameOn.gameOver"].get<bool>()) over = line["frame"];
     }
