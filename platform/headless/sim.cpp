@@ -173,9 +173,9 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     std::vector<Watch> watches;
-    for (auto& spec : o.watches) {
+    for (auto& text : o.watches) {
         try {
-            watches.push_back(Watch::make(spec, world));
+            watches.push_back(Watch::make(text, world));
         } catch (const WatchError& e) {
             return fail(2, e.what());
         }
@@ -202,7 +202,7 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
             f.time = world.time().time;
             f.scene = world.scene_name();
             f.watch.reserve(watches.size());
-            for (auto& w : watches) f.watch.emplace_back(w.spec(), w.read(world));
+            for (auto& w : watches) f.watch.emplace_back(w.text(), w.read(world));
             const auto& lines = world.log().frame_lines();
             f.log.insert(f.log.end(), lines.begin(), lines.end());
             seen = lines.size();
@@ -240,7 +240,7 @@ Runs the game headless for N frames of a fixed frame time and writes one JSON li
   --seed N             seed of the game's random numbers (default 1)
   --input FILE         input script, one event a line: FRAME VERB ARGS ('#' comments)
   --trace FILE         write the trace to FILE (default: standard output)
-  --watch SPEC         a value to trace each frame (repeatable): static:CLASS.FIELD,
+  --watch WATCH         a value to trace each frame (repeatable): static:CLASS.FIELD,
                        obj:NAME.FIELD, store:KEY, count:NAME, engine.time_scale,
                        engine.master_volume, engine.audio_paused, engine.quit,
                        engine.opened_url, ads.calls
@@ -310,10 +310,10 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
             once(opt);
             o.seed = static_cast<std::uint64_t>(whole(opt, value()));
         } else if (opt == "--watch") {
-            std::string spec = value();
+            std::string text = value();
             bool dup = false;
-            for (auto& w : o.watches) dup = dup || w == spec;
-            if (!dup) o.watches.push_back(std::move(spec));
+            for (auto& w : o.watches) dup = dup || w == text;
+            if (!dup) o.watches.push_back(std::move(text));
         } else if (opt == "--store-int") {
             auto [k, v] = key_value(opt, value());
             auto n = integer(v);

@@ -1,6 +1,6 @@
 #pragma once
 // The runner's trace: JSON Lines, one line a frame, keys in a fixed order:
-//   {"frame":N,"time":T,"scene":"...","watch":{SPEC:VALUE,...},"log":["...",...]}
+//   {"frame":N,"time":T,"scene":"...","watch":{WATCH:VALUE,...},"log":["...",...]}
 //
 // Numbers: integers as integers; floats in the shortest text that reads back to the same 32-bit
 // float ("%.Ng" for the least N in 6..9), so 0.1f prints 0.1 and 1.0f prints 1; -0 prints 0;

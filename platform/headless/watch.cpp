@@ -147,15 +147,15 @@ json ads_calls(engine::World& w) {
 
 }  // namespace
 
-Watch Watch::make(const std::string& spec, engine::World& world) {
+Watch Watch::make(const std::string& text, engine::World& world) {
     Watch w;
-    w.spec_ = spec;
+    w.text_ = text;
     auto fail = [&](const std::string& why) -> Watch {
-        throw WatchError("unknown watch " + in_quotes(spec) + ": " + why);
+        throw WatchError("unknown watch " + in_quotes(text) + ": " + why);
     };
     auto after = [&](std::string_view prefix) -> std::optional<std::string> {
-        if (spec.rfind(prefix, 0) != 0) return std::nullopt;
-        return spec.substr(prefix.size());
+        if (text.rfind(prefix, 0) != 0) return std::nullopt;
+        return text.substr(prefix.size());
     };
 
     if (auto rest = after("static:")) {
@@ -208,19 +208,19 @@ Watch Watch::make(const std::string& spec, engine::World& world) {
         w.read_ = [n = *name](engine::World& wd) { return json(wd.count(n)); };
         return w;
     }
-    if (spec == "engine.time_scale")
+    if (text == "engine.time_scale")
         w.read_ = [](engine::World& wd) { return json(wd.time().time_scale); };
-    else if (spec == "engine.master_volume")
+    else if (text == "engine.master_volume")
         w.read_ = [](engine::World& wd) { return json(wd.audio().master_volume); };
-    else if (spec == "engine.audio_paused")
+    else if (text == "engine.audio_paused")
         w.read_ = [](engine::World& wd) { return json(wd.audio().paused); };
-    else if (spec == "engine.quit")
+    else if (text == "engine.quit")
         w.read_ = [](engine::World& wd) { return json(wd.quit_requested()); };
-    else if (spec == "engine.opened_url")
+    else if (text == "engine.opened_url")
         w.read_ = [](engine::World& wd) {
             return wd.opened_url() ? json(*wd.opened_url()) : json(nullptr);
         };
-    else if (spec == "ads.calls")
+    else if (text == "ads.calls")
         w.read_ = ads_calls;
     else
         return fail(

@@ -1,5 +1,5 @@
 #pragma once
-// Watched values of the runner's trace. A SPEC is one of
+// Watched values of the runner's trace. A WATCH is one of
 //   static:CLASS.FIELD     a shared static of a registered class
 //   obj:NAME.FIELD         position, rotation (world Euler degrees), scale (local), name, active,
 //                          layer, tag, text, color, emission, texture_offset, anim.PARAM,
@@ -26,20 +26,20 @@ class World;
 
 namespace headless {
 
-// "unknown watch "SPEC": why"
+// "unknown watch "WATCH": why"
 struct WatchError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 class Watch {
 public:
-    // Resolves `spec` against the world as it is now. Throws WatchError.
-    static Watch make(const std::string& spec, engine::World& world);
+    // Resolves `text` against the world as it is now. Throws WatchError.
+    static Watch make(const std::string& text, engine::World& world);
     nlohmann::json read(engine::World& world) const { return read_(world); }
-    const std::string& spec() const { return spec_; }
+    const std::string& text() const { return text_; }
 
 private:
-    std::string spec_;
+    std::string text_;
     std::function<nlohmann::json(engine::World&)> read_;
 };
 
