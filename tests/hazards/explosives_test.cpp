@@ -309,3 +309,25 @@ TEST_F(ExplosivesTest, EmitterFiresEveryHalfSecondOfHeldSpaceWhileTheLevelIsLive
         }
     }
 }
+
+TEST_F(ExplosivesTest, BothBombsLoadByTheirModuleNamesAndStartAsTheirCodeSays) {
+    content->add_scene(
+        "s", {{"objects",
+               {{{"name", "hand"},
+                 {"position", {0, 50, 0}},
+                 {"body", {{"gravity", false}}},
+                 {"components", {{{"type", "boom"}, {"fields", {{"speed", 3}, {"move", true}}}}}}},
+                {{"name", "rocket"},
+                 {"position", {10, 50, 0}},
+                 {"components", {{{"type", "second.boom"}, {"fields", {{"move", false}}}}}}}}}});
+    w().load_scene_now("s");
+    run(5);
+    GameObject* hand = w().find("hand");
+    GameObject* rocket = w().find("rocket");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_EQ(hand->get<game::boom>()->speed, 10);
+    EXPECT_NEAR(hand->position().z, 10 * 5 * kStep, 1e-4f);
+    EXPECT_TRUE(rocket->get<game::second::boom>()->move);
+    EXPECT_NEAR(rocket->position().z, 20 * 5 * kStep, 1e-4f);
+}
