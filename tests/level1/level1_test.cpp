@@ -93,8 +93,9 @@ TEST(Level1, TheDeathRunOffersASecondChanceThenShowsGameOver) {
             EXPECT_LE(left, 5.0f);
             last_countdown = left;
             // The panel follows the state one frame later.
-            if (int(line["frame"]) > offer + 1)
+            if (int(line["frame"]) > offer + 1) {
                 EXPECT_EQ(w["obj:panel_second_chance.active"], true);
+            }
         }
         if (!over && w["static:gameOn.gameOver"].get<bool>()) over = line["frame"];
     }
