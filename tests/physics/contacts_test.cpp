@@ -324,7 +324,8 @@ TEST(Contacts, SmallWorlds) {
         }
         for (auto* d : w.deaf) EXPECT_TRUE(s.ears(d).heard.empty()) << d << " heard something";
         for (auto& [name, obj] : s.named())
-            if (auto* r = obj->get<Recorder>()) expect_well_formed(*r, name);
+            if (obj)
+                if (auto* r = obj->get<Recorder>()) expect_well_formed(*r, name);
         if (w.check) w.check(s);
     }
 }

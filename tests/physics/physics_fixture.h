@@ -82,11 +82,12 @@ public:
             o.set_local_position(pos);
         else
             o.set_position(pos);
-        named_[name] = &o;
+        named_[name] = o.ref();
         return o;
     }
-    GameObject& get(const std::string& name) { return *named_.at(name); }
-    const std::map<std::string, GameObject*>& named() const { return named_; }
+    GameObject& get(const std::string& name) { return *named_.at(name).get(); }
+    // Weak, so objects removed by a script read null.
+    const std::map<std::string, engine::ObjRef>& named() const { return named_; }
     Recorder& ears(const std::string& name) {
         auto* r = get(name).get<Recorder>();
         return r ? *r : get(name).add<Recorder>();
@@ -120,7 +121,7 @@ public:
     }
 
 private:
-    std::map<std::string, GameObject*> named_;
+    std::map<std::string, engine::ObjRef> named_;
 };
 
 class PhysicsTest : public ::testing::Test, public Scene {};
