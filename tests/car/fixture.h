@@ -1,4 +1,5 @@
 #pragma once
+#include "support/play_state.h"
 // Small worlds for the car tests: the game state in running play, a car built in code over flat
 // ground, and stand-ins for the effects it spawns so they can be counted.
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ constexpr float kStep = 0.02f;      // one physics step a frame
 constexpr float kExact = 0.03125f;  // 1/32 s: 5 × dt is exact, so speeds add up without rounding
 
 inline void running_play() {
-    gameOn::gameon = true;
-    gameOn::gameStart = true;
-    gameOn::gamePause = false;
-    gameOn::re_chance = false;
+    testsupport::start_play();
     gameOn::gameOver = false;
     gameOn::life = 1;
     gameOn::hurt_tim = 5;

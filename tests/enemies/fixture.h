@@ -1,4 +1,5 @@
 #pragma once
+#include "support/play_state.h"
 // Small worlds for the zombie tests: the game state set to running play, a zombie rig built in code
 // with every marker object it needs, and tagged volumes to touch it with.
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ constexpr float kStep = 0.02f;  // one physics step a frame
 // Every game-state field these components read, as a level in running play leaves it.
 inline void running_play() {
     using game::gameOn;
-    gameOn::gameon = true;
-    gameOn::gameStart = true;
-    gameOn::gamePause = false;
-    gameOn::re_chance = false;
+    testsupport::start_play();
     gameOn::gameOver = false;
     gameOn::gameWin = false;
     gameOn::carmode = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/play_state.h"
 // Small worlds for the hazard tests: one physics step per frame by default, plain countable
 // stand-ins for every template these components spawn, and blocks and bodies built in one call.
 #include <gtest/gtest.h>
@@ -22,10 +23,7 @@ constexpr float kStep = 0.02f;
 inline const engine::quat kNoTurn{1, 0, 0, 0};
 
 inline void running_play() {
-    gameOn::gameon = true;
-    gameOn::gameStart = true;
-    gameOn::gamePause = false;
-    gameOn::re_chance = false;
+    testsupport::start_play();
 }
 
 struct HazardTest : ::testing::Test {

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/play_state.h"
 // Small worlds for the soldier and camera tests: the game state in running play, a soldier built in
 // code with its guide objects, and a stick point the test places by hand.
 #include <gtest/gtest.h>
@@ -25,10 +26,7 @@ constexpr float kExact = 0.03125f;  // 1/32 s: timers add up without rounding
 
 inline void running_play() {
     using game::gameOn;
-    gameOn::gameon = true;
-    gameOn::gameStart = true;
-    gameOn::gamePause = false;
-    gameOn::re_chance = false;
+    testsupport::start_play();
     gameOn::gameOver = false;
     gameOn::life = 1;
     gameOn::hurt_tim = 5;
