@@ -389,8 +389,8 @@ void World::application_pause(bool paused) {
 }
 
 void World::press(GameObject* obj) {
-    press_request_ref_ = obj ? obj->weak_from_this() : std::weak_ptr<GameObject>();
-    press_request_ = obj;
+    press_request_ = obj ? obj->weak_from_this() : std::weak_ptr<GameObject>();
+    press_requested_ = obj != nullptr;
 }
 
 void World::release() {
@@ -419,10 +419,10 @@ void World::dispatch_pointer() {
         if (auto p = pressed_.lock(); p && !p->removed()) send(*p, false);
         pressed_.reset();
     }
-    if (press_request_) {
-        auto p = press_request_ref_.lock();
-        press_request_ = nullptr;
-        press_request_ref_.reset();
+    if (press_requested_) {
+        auto p = press_request_.lock();
+        press_requested_ = false;
+        press_request_.reset();
         if (p && !p->removed() && p->active()) {
             pressed_ = p;
             send(*p, true);
@@ -477,7 +477,7 @@ void World::frame(float real_seconds) {
     time_.time += time_.frame_delta;
 
     // Input: pointer presses are turned into a pick when no one named the object.
-    if (input_.pointer_pressed() && !press_request_) {
+    if (input_.pointer_pressed() && !press_requested_) {
         if (GameObject* hit = physics_->pick(input_.pointer_position(), input_.screen_size()))
             press(hit);
     }

@@ -165,9 +165,9 @@ private:
     bool quit_ = false;
     std::optional<std::string> opened_url_;
     std::weak_ptr<GameObject> pressed_;
-    GameObject* press_request_ = nullptr;
+    bool press_requested_ = false;
     bool release_request_ = false;
-    std::weak_ptr<GameObject> press_request_ref_;
+    std::weak_ptr<GameObject> press_request_;
     std::vector<std::string> warned_;
 };
 
