@@ -1,5 +1,6 @@
 #pragma once
 #include "support/play_state.h"
+#include "support/world_test.h"
 // Small worlds for the car tests: the game state in running play, a car built in code over flat
 // ground, and stand-ins for the effects it spawns so they can be counted.
 #include <gtest/gtest.h>
@@ -33,15 +34,14 @@ inline float yaw(const GameObject& o) {
     return y > 180 ? y - 360 : y;
 }
 
-struct CarTest : ::testing::Test {
-    std::shared_ptr<engine::Content> content = std::make_shared<engine::Content>();
-    std::unique_ptr<engine::World> world_;
+struct CarTest : testsupport::WorldTest {
     GameObject* car_obj = nullptr;
     game::plyer_car* car = nullptr;
 
     void SetUp() override {
-        engine::Registry::instance().reset_statics();
+        WorldTest::SetUp();
         running_play();
+        frame_dt = kExact;
         // Effects that stay, so a test can count them.
         for (const char* name : {"smoke", "blast2", "Bom1"})
             content->add_resource(std::string("Prefab/") + name, {{"name", name}});
@@ -53,17 +53,6 @@ struct CarTest : ::testing::Test {
         car = nullptr;
         engine::Registry::instance().reset_statics();
         running_play();
-    }
-    engine::World& w() {
-        if (!world_) {
-            world_ = std::make_unique<engine::World>(content);
-            world_->set_fixed_step(kStep);
-        }
-        return *world_;
-    }
-    engine::Input& input() { return w().input(); }
-    void run(int frames, float dt = kExact) {
-        for (int i = 0; i < frames; ++i) w().frame(dt);
     }
 
     // A static volume by its centre and full size.

@@ -1,5 +1,6 @@
 #pragma once
 #include "support/play_state.h"
+#include "support/world_test.h"
 // Small worlds for the zombie tests: the game state set to running play, a zombie rig built in code
 // with every marker object it needs, and tagged volumes to touch it with.
 #include <gtest/gtest.h>
@@ -94,28 +95,15 @@ inline engine::Collider& tagged(engine::World& w, const std::string& tag, vec3 a
     return c;
 }
 
-struct EnemyTest : ::testing::Test {
-    std::shared_ptr<engine::Content> content = std::make_shared<engine::Content>();
-    std::unique_ptr<engine::World> world_;
-
+struct EnemyTest : testsupport::WorldTest {
     void SetUp() override {
-        engine::Registry::instance().reset_statics();
+        WorldTest::SetUp();
         running_play();
         content->add_resource("Prefab/eblood", {{"name", "eblood"}});
         for (int n = 1; n <= 5; ++n) {
             const std::string name = "gg" + std::to_string(n);
             content->add_resource("Prefab/" + name, {{"name", name}});
         }
-    }
-    engine::World& w() {
-        if (!world_) {
-            world_ = std::make_unique<engine::World>(content);
-            world_->set_fixed_step(kStep);
-        }
-        return *world_;
-    }
-    void run(int frames, float dt = kStep) {
-        for (int i = 0; i < frames; ++i) w().frame(dt);
     }
     GameObject& player(vec3 at) {
         GameObject& p = w().create("Player");

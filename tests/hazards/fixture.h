@@ -1,5 +1,6 @@
 #pragma once
 #include "support/play_state.h"
+#include "support/world_test.h"
 // Small worlds for the hazard tests: one physics step per frame by default, plain countable
 // stand-ins for every template these components spawn, and blocks and bodies built in one call.
 #include <gtest/gtest.h>
@@ -26,12 +27,9 @@ inline void running_play() {
     testsupport::start_play();
 }
 
-struct HazardTest : ::testing::Test {
-    std::shared_ptr<engine::Content> content = std::make_shared<engine::Content>();
-    std::unique_ptr<engine::World> world_;
-
+struct HazardTest : testsupport::WorldTest {
     void SetUp() override {
-        engine::Registry::instance().reset_statics();
+        WorldTest::SetUp();
         running_play();
         // Stand-ins named as their paths end, so counts tell them apart.
         for (const char* p : {"Prefab/Bom1", "pref/Bom", "prefs/blast", "Prefab/doorsound",
@@ -40,17 +38,7 @@ struct HazardTest : ::testing::Test {
             content->add_resource(path, {{"name", path.substr(path.rfind('/') + 1)}});
         }
     }
-    engine::World& w() {
-        if (!world_) {
-            world_ = std::make_unique<engine::World>(content);
-            world_->set_fixed_step(kStep);
-        }
-        return *world_;
-    }
     void fresh() { world_.reset(); }
-    void run(int frames, float dt = kStep) {
-        for (int i = 0; i < frames; ++i) w().frame(dt);
-    }
     std::size_t count(const char* name) { return w().count(name); }
 
     // A static box: ground, wall, or anything tagged.

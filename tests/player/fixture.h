@@ -1,5 +1,6 @@
 #pragma once
 #include "support/play_state.h"
+#include "support/world_test.h"
 // Small worlds for the soldier and camera tests: the game state in running play, a soldier built in
 // code with its guide objects, and a stick point the test places by hand.
 #include <gtest/gtest.h>
@@ -82,26 +83,12 @@ inline Soldier make_soldier(engine::World& w, vec3 at = vec3(0), bool with_groun
     return r;
 }
 
-struct PlayerTest : ::testing::Test {
-    std::shared_ptr<engine::Content> content = std::make_shared<engine::Content>();
-    std::unique_ptr<engine::World> world_;
-
+struct PlayerTest : testsupport::WorldTest {
     void SetUp() override {
-        engine::Registry::instance().reset_statics();
+        WorldTest::SetUp();
         running_play();
         content->add_resource("Prefab/pblood", {{"name", "pblood"}});
     }
-    engine::World& w() {
-        if (!world_) {
-            world_ = std::make_unique<engine::World>(content);
-            world_->set_fixed_step(kStep);
-        }
-        return *world_;
-    }
-    void run(int frames, float dt = kStep) {
-        for (int i = 0; i < frames; ++i) w().frame(dt);
-    }
-    engine::Input& input() { return w().input(); }
 };
 
 }  // namespace playertest
