@@ -8,7 +8,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace {
 

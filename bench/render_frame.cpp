@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/scene/world.h"
 #include "platform/desktop/presenter.h"
 #include "platform/desktop/ui_pointer.h"
 #include "platform/desktop/virtual_display.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/body.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // back to the object; kinematic bodies follow their object's transform.
 #include <array>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

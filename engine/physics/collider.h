@@ -2,7 +2,7 @@
 // A volume: box, sphere or capsule with a centre offset, solid or trigger.
 #include <string>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -7,13 +7,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/parts.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/parts.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_ray.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

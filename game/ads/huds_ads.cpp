@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // Shows the whole seconds left in the second-chance offer.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The music player: one object that survives scene changes and plays the music the current scene
 // asks for through destroysound1 (0 silence, 1 sou1, 2 sou2). It also keeps the screen awake.
-#include "engine/component.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+#include "engine/core/resources.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/audio/playshown.h"
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // object that gOver_s shows is heard then and not when the level loads.
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

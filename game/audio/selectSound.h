@@ -1,7 +1,7 @@
 #pragma once
 // Tells the music player which music this scene wants.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Removes its object `tim` seconds after it starts: effects, sounds and blasts clean up after
 // themselves this way.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/combat/boom.h"
 
 #include "engine/physics/body.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/combat/explode.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

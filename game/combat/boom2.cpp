@@ -1,6 +1,6 @@
 #include "game/combat/boom2.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/combat/explode.h"
 #include "game/gamestate/vocabulary.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The second module's bomb: a projectile that flies forward at 20 units per second whatever the
 // game state, and explodes into "pref/Bom" on its first solid contact or after two seconds.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game::second {
 

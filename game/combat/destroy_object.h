@@ -1,9 +1,9 @@
 #pragma once
 // A breakable prop: the living player running into it bursts it into "prefs/blast"; it leaves
 // its parent so the burst does not take the rest of the scenery with it.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

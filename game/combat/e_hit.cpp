@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/physics/body.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

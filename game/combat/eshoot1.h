@@ -1,9 +1,9 @@
 #pragma once
 // A keyboard emitter: while the level is live and started and the space bar is held, it fires
 // its `bullet` template every half second. Releasing the key keeps the gathered time.
-#include "engine/component.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+#include "engine/core/resources.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/combat/explode.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 // that weapon for good) or adds life. It lifts itself off the ground and vanishes far below it.
 #include <optional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

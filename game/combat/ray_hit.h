@@ -3,9 +3,9 @@
 // the far point `shoot_range` ahead when nothing is in the way. Layer 2 (corpses) is passed.
 #include <optional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

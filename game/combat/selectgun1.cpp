@@ -1,7 +1,7 @@
 #include "game/combat/selectgun1.h"
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/vocabulary.h"
 

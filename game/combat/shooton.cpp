@@ -1,7 +1,7 @@
 #include "game/combat/shooton.h"
 
-#include "engine/animator.h"
-#include "engine/world.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

@@ -4,8 +4,8 @@
 // operations by name, so this sits on the object that carries the soldier's animator.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A marker component of the aim marker's look; it has no behaviour.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

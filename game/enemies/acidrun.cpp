@@ -1,6 +1,6 @@
 #include "game/enemies/acidrun.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/enemies/amo_trig2.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/enemies/area_trigger.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

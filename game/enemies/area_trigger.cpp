@@ -1,7 +1,7 @@
 #include "game/enemies/area_trigger.h"
 
-#include "engine/animator.h"
-#include "engine/world.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game::area {

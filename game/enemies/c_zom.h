@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 

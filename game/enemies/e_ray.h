@@ -3,9 +3,9 @@
 // another zombie's hit volume, and back to 1 when nothing is there.
 #include <optional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Spins its object about its own axes at `dir` degrees per second.
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A spawner class with nothing to do; scenes may carry it without effect.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

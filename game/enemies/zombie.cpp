@@ -4,9 +4,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/body.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 

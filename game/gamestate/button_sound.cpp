@@ -1,7 +1,7 @@
 #include "game/gamestate/button_sound.h"
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

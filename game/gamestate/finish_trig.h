@@ -4,9 +4,9 @@
 // starts the end-of-level cut-scene.
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

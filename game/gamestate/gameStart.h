@@ -1,7 +1,7 @@
 #pragma once
 // The start panel's button: starts the level and hides itself.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/gamestate/getcoins.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/parts.h"
-#include "engine/registry.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/hud_text.h"

@@ -1,6 +1,6 @@
 #include "game/gamestate/hudsGO.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/hud_text.h"
 #include "game/gamestate/vocabulary.h"

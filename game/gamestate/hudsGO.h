@@ -2,8 +2,8 @@
 // The game-over panel's banked-coins label.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

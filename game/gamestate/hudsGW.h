@@ -3,8 +3,8 @@
 // banked only when the level is left).
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

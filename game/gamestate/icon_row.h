@@ -2,8 +2,8 @@
 // A row of icons (hearts, stars) showing its first n and hiding the rest.
 #include <vector>
 
-#include "engine/handle.h"
-#include "engine/object.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
 
 namespace game {
 

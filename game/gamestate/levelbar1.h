@@ -1,7 +1,7 @@
 #pragma once
 // The sub-level bar: twice the sub-level, taken when it first runs.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

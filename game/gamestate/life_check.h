@@ -2,8 +2,8 @@
 // Heart icons by whole values of the life; a fractional life leaves them as they are.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pauses the level in every frame the Escape key (the phone's back key) is held.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

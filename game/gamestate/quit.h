@@ -1,7 +1,7 @@
 #pragma once
 // The quit button and the quit panel's actions.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

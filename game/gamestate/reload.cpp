@@ -1,6 +1,6 @@
 #include "game/gamestate/reload.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 
 namespace game {

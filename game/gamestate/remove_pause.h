@@ -1,7 +1,7 @@
 #pragma once
 // An object that exists only while the level is paused: it removes itself once it is not.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

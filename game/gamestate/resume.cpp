@@ -1,6 +1,6 @@
 #include "game/gamestate/resume.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // The reset button: on lift, every stored key is deleted (progress, coins, weapons, sound).
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/gamestate/win_exit.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

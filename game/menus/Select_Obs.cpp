@@ -1,6 +1,6 @@
 #include "game/menus/Select_Obs.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // A 3D button that requests a named scene when the finger is lifted (wherever it is lifted).
 #include <string>
 
-#include "engine/component.h"
-#include "engine/parts.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menus/goscene1.h"
 
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 #include "game/gamestate/vocabulary.h"
 

@@ -3,9 +3,9 @@
 // requests the scene `lev`.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/parts.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menus/levelCheck.h"
 
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/press_feedback.h"

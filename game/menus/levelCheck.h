@@ -4,9 +4,9 @@
 // pressable; finished and locked ones have their hit volume switched off.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/parts.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/menus/loading1.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A loading bar that requests its scene when full.
 #include <string>
 
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/menus/movie_finish.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/gamestate/win_exit.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The end of a cut-scene. Its actions are bound to the cut-scene's end (an animation event or a
 // button): `movie_over` leaves as a won level does, unlocking the next level and banking coins.
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

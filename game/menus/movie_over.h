@@ -2,8 +2,8 @@
 // A bound action that requests a scene set in the scene.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menus/on_lev_page.h"
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/press_feedback.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/Select_lev.h"

@@ -1,6 +1,6 @@
 #include "game/player/caam1.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/player/cam_ray.h"
 
 namespace game {

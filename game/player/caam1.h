@@ -4,8 +4,8 @@
 // wall it settles back to 5 degrees and length 3.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/player/cam_ray.h"
 
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // volume tagged "wall" and cleared when such a volume leaves it.
 #include <optional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/player/joy_pos2.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/player/sold.h"
 
-#include "engine/animator.h"
-#include "engine/parts.h"
+#include "engine/animation/animator.h"
+#include "engine/core/parts.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ads.h"
+#include "engine/services/ads.h"
 #include "platform/desktop/canvas.h"
 
 namespace desktop {

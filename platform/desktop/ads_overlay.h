@@ -6,7 +6,7 @@
 // the game loads is ready by the next frame.
 #include <cstddef>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class SimulatedAds;

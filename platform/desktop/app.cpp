@@ -13,10 +13,10 @@
 
 #include <GLFW/glfw3.h>
 
-#include "engine/content.h"
-#include "engine/registry.h"
-#include "engine/store.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/store/store.h"
+#include "engine/scene/world.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/controls.h"

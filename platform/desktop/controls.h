@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "engine/input.h"
+#include "engine/services/input.h"
 #include "platform/desktop/key_map.h"
 
 namespace desktop {

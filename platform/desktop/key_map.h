@@ -3,7 +3,7 @@
 // stick axis, a named button, an engine key or the accelerometer.
 #include <span>
 
-#include "engine/input.h"
+#include "engine/services/input.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "platform/desktop/meshes.h"
 
 namespace engine {

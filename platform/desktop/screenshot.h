@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace desktop {
 

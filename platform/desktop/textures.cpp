@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 namespace desktop {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 
 namespace desktop {
 

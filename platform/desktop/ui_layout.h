@@ -5,7 +5,7 @@
 // scale of the element and its UI ancestors. Pixels have their origin at the bottom left.
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class GameObject;

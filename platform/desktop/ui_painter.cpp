@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/object.h"
-#include "engine/parts.h"
+#include "engine/core/object.h"
+#include "engine/core/parts.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/desktop/ui_pointer.h"

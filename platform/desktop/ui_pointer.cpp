@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "platform/desktop/ui_layout.h"
 
 namespace desktop {

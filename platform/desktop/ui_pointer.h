@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "platform/desktop/controls.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/ads.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/services/ads.h"
+#include "engine/core/object.h"
+#include "engine/scene/world.h"
 
 namespace headless {
 

@@ -1,7 +1,7 @@
 #include "platform/headless/null_audio.h"
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 
 namespace headless {
 

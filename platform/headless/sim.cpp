@@ -7,10 +7,10 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/content.h"
-#include "engine/registry.h"
-#include "engine/store.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/store/store.h"
+#include "engine/scene/world.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/trace.h"

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "engine/animator.h"
-#include "engine/parts.h"
+#include "engine/animation/animator.h"
+#include "engine/core/parts.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 
 namespace headless {
 

@@ -1,4 +1,4 @@
-#include "engine/ads.h"
+#include "engine/services/ads.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ads.h"
-#include "engine/content.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/services/ads.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "game/ads/admobA.h"
 #include "game/gamestate/gameOn.h"
 

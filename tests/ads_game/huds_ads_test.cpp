@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content.h"
-#include "engine/parts.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "game/ads/huds_ads.h"
 #include "game/gamestate/gameOn.h"
 

@@ -1,13 +1,13 @@
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/object.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 
 using engine::Animator;
 using engine::AnimController;

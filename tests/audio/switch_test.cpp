@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/content.h"
-#include "engine/registry.h"
-#include "engine/store.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/store/store.h"
+#include "engine/scene/world.h"
 #include "game/audio/sound_on_of.h"
 #include "game/audio/soundonstart.h"
 

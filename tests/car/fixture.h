@@ -9,7 +9,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/player/plyer_car.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "fixture.h"
 #include "game/combat/select_txt.h"
 #include "game/combat/selectgun1.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "game/combat/e_hit.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"

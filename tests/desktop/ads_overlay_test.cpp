@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads.h"
+#include "engine/services/ads.h"
 #include "platform/desktop/ads_overlay.h"
 
 using desktop::AdsOverlay;

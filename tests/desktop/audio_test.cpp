@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "desktop_fixture.h"
-#include "engine/content.h"
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "platform/desktop/audio_clip.h"
 #include "platform/desktop/audio_out.h"
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "engine/input.h"
+#include "engine/services/input.h"
 #include "platform/desktop/controls.h"
 
 using desktop::Controls;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <random>
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 
 namespace desktoptest {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop_fixture.h"
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/desktop/ui_pointer.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/enemies/zombie.h"
 #include "game/gamestate/gameOn.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 
 namespace enginetest {
 

@@ -1,7 +1,7 @@
 // Transforms: the axis conventions, hierarchy, and Euler angles reading back what code wrote.
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace {
 void near(engine::vec3 a, engine::vec3 b) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/parts.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/huds.h"

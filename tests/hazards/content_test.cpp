@@ -3,7 +3,7 @@
 // not one further off; and the door and crate a level places open for the player.
 #include <gtest/gtest.h>
 
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 #include "fixture.h"
 #include "game/combat/e_hit.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 #include "fixture.h"
 #include "game/enemies/amo_trig2.h"
 #include "game/enemies/door_trig.h"

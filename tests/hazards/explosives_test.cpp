@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/services/input.h"
 #include "fixture.h"
 #include "game/combat/boom.h"
 #include "game/combat/boom2.h"

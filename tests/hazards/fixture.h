@@ -10,8 +10,8 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 
 namespace hazardtest {

@@ -1,5 +1,5 @@
 // The game's own title, intro and map scenes, driven through the frame loop.
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/Select_lev.h"

@@ -1,5 +1,5 @@
 // Bodies: forces over one step, drag, gravity, kinematic bodies, and transforms kept in step.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "physics_fixture.h"
 
 namespace phystest {

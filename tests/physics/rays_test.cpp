@@ -1,5 +1,5 @@
 // Ray casts: closest hit, exact reach, layer mask, triggers, rays from inside, and the pick ray.
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 #include "engine/physics/shape_ray.h"
 #include "physics_fixture.h"
 

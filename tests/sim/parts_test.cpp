@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 
-#include "engine/parts.h"
-#include "engine/world.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/trace.h"

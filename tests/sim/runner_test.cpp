@@ -1,10 +1,10 @@
 // zedfront-sim end to end, in-process: scripted input, watches, reproducibility, bad input.
 #include <gtest/gtest.h>
 
-#include "engine/ads.h"
-#include "engine/component.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/services/ads.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 #include "sim_fixture.h"
 
 using nlohmann::json;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/content.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 #include <cstdio>
 

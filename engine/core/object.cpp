@@ -1,14 +1,14 @@
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/parts.h"
+#include "engine/animation/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/parts.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/input.h"
+#include "engine/services/input.h"
 
 namespace engine {
 

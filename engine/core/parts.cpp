@@ -1,6 +1,6 @@
-#include "engine/parts.h"
+#include "engine/core/parts.h"
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace engine {
 

@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animator.h"
-#include "engine/parts.h"
+#include "engine/animation/animator.h"
+#include "engine/core/parts.h"
 #include "engine/physics/collider.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/core/registry.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 

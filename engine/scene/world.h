@@ -15,15 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ads.h"
-#include "engine/content.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/services/ads.h"
+#include "engine/content/content.h"
+#include "engine/services/input.h"
+#include "engine/services/log.h"
+#include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/random.h"
-#include "engine/store.h"
-#include "engine/time.h"
+#include "engine/services/random.h"
+#include "engine/store/store.h"
+#include "engine/scene/time.h"
 
 namespace engine {
 

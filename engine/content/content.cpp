@@ -1,4 +1,4 @@
-#include "engine/content.h"
+#include "engine/content/content.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/core/object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/math.h"
-#include "engine/resources.h"
+#include "engine/core/math.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 

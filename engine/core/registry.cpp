@@ -1,7 +1,7 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 
-#include "engine/object.h"
-#include "engine/parts.h"
+#include "engine/core/object.h"
+#include "engine/core/parts.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // Base of every game component. The world calls these hooks in the frame order of World::frame.
 #include <string>
 
-#include "engine/handle.h"
-#include "engine/object.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/animator.h"
+#include "engine/animation/animator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 
-#include "engine/object.h"
-#include "engine/registry.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
 
 namespace engine {
 
