@@ -1,6 +1,8 @@
 #include "engine/store/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,10 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kFileName = "store.json";
+constexpr const char* kLockName = "store.lock";
 constexpr int kFormat = 1;
+// A store file nests three deep (document, body, ints or floats).
+constexpr int kMaxDepth = 8;
 
 std::uint32_t crc32(const std::string& s) {
     std::uint32_t c = 0xFFFFFFFFu;
@@ -42,6 +45,29 @@ std::string hex32(std::uint32_t v) {
 // their shortest round-trip form, so the dump of a parsed body reproduces the written one.
 std::string canonical(const json& body) {
     return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// True when no array or object in `text` lies more than `max` deep (strings skipped).
+bool nests_within(const std::string& text, int max) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 // JSON has no inf or NaN; those are written as strings.
@@ -115,68 +141,126 @@ fs::path with_suffix(const fs::path& p, const std::string& suffix) {
 Store::Store(fs::path dir) : file_(dir / kFileName) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) warnings_.push_back("store: cannot create " + dir.string() + ": " + ec.message());
+    if (ec) {
+        stop_saving("cannot create the data folder " + dir.string() + ": " + ec.message(), true);
+        return;
+    }
+    // One writer a folder: a second window or a runner beside the game would otherwise write
+    // the same temporary file and replace each other's saves.
+    const fs::path lock = dir / kLockName;
+    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (lock_fd_ < 0) {
+        stop_saving("cannot write in the data folder " + dir.string() + ": " + errno_text(), true);
+    } else if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(lock_fd_);
+        lock_fd_ = -1;
+        if (e == EWOULDBLOCK)
+            stop_saving(dir.string() + " is in use by another instance of the game");
+        else
+            stop_saving("cannot lock " + lock.string() + ": " + std::strerror(e));
+    } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        stop_saving("cannot write in the data folder " + dir.string() + ": " + errno_text(), true);
+    }
 
     const fs::path backup = with_suffix(file_, ".bak");
-    const bool have_file = fs::exists(file_, ec);
-    if (have_file && load_file(file_)) {
+    const Load main = load_file(file_);
+    if (main == Load::good) {
         file_good_ = true;
         return;
     }
-    const bool have_backup = fs::exists(backup, ec);
-    if (have_backup) {
-        if (!have_file)
-            warnings_.push_back("store: " + file_.string() + " is missing; trying the backup " +
-                                backup.string());
-        if (load_file(backup)) {
-            warnings_.push_back("store: using the last good copy " + backup.string());
-            dirty_ = true;  // rewrite the main file from the good copy
-            return;
-        }
+    // An unreadable file may be the newest save: never read an older copy over it.
+    if (main == Load::error) return;
+    if (main == Load::missing && fs::exists(backup, ec))
+        warnings_.push_back("store: " + file_.string() + " is missing; trying the backup " +
+                            backup.string());
+    const Load old = load_file(backup);
+    if (old == Load::good) {
+        warnings_.push_back("store: using the last good copy " + backup.string());
+        dirty_ = true;  // rewrite the main file from the good copy
+        return;
     }
-    if (have_file || have_backup)
+    if (old != Load::error && (main == Load::damaged || old == Load::damaged))
         warnings_.push_back("store: no good copy of " + file_.string() +
                             " is left; starting with an empty store");
 }
 
-bool Store::load_file(const fs::path& p) {
+Store::~Store() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+void Store::stop_saving(const std::string& why, bool folder) {
+    warnings_.push_back("store: " + why + "; the game runs without saving");
+    if (not_saving_.empty()) not_saving_ = why;
+    folder_unusable_ = folder_unusable_ || folder;
+}
+
+Store::Load Store::load_file(const fs::path& p) {
+    // Non-blocking, so a FIFO in the file's place cannot hang the start.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Load::missing;
+        stop_saving(p.string() + " cannot be read: " + errno_text());
+        return Load::error;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string what = S_ISDIR(st.st_mode)    ? "a folder"
+                                 : S_ISFIFO(st.st_mode) ? "a FIFO"
+                                                        : "not a regular file";
+        ::close(fd);
+        stop_saving(p.string() + " cannot be read: it is " + what);
+        return Load::error;
+    }
     std::string text;
-    {
-        std::ifstream in(p, std::ios::binary);
-        if (!in) {
-            set_aside(p, "cannot be read");
-            return false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string e = errno_text();
+            ::close(fd);
+            stop_saving(p.string() + " cannot be read: " + e);
+            return Load::error;
         }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    // Checked before anything walks the document recursively (the checksum's dump does).
+    if (!nests_within(text, kMaxDepth)) {
+        set_aside(p, "is not a store file (nested too deeply)");
+        return Load::damaged;
     }
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         set_aside(p, text.empty() ? "is empty" : "is not valid JSON (damaged or truncated)");
-        return false;
+        return Load::damaged;
     }
     if (!doc.is_object() || !doc.contains("crc32") || !doc["crc32"].is_string() ||
         !doc.contains("body") || !doc["body"].is_object()) {
         set_aside(p, "is not a store file");
-        return false;
+        return Load::damaged;
     }
     const json& body = doc["body"];
     if (doc.size() != 2 || hex32(crc32(canonical(body))) != doc["crc32"].get<std::string>()) {
         set_aside(p, "fails its checksum (damaged)");
-        return false;
+        return Load::damaged;
     }
     if (!body.contains("format") || body["format"] != kFormat) {
         set_aside(p, "has an unknown format version");
-        return false;
+        return Load::damaged;
     }
     decltype(values_) loaded;
     bool ok = body.size() == 3 && body.contains("ints") && body["ints"].is_object() &&
               body.contains("floats") && body["floats"].is_object();
     if (ok) {
         for (const auto& [k, v] : body["ints"].items()) {
-            if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
-                v.get<std::int64_t>() > INT32_MAX) {
+            // Unsigned values above INT64_MAX would wrap in get<int64_t>.
+            if (!v.is_number_integer() ||
+                (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX) ||
+                v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX) {
                 ok = false;
                 break;
             }
@@ -195,17 +279,22 @@ bool Store::load_file(const fs::path& p) {
     }
     if (!ok) {
         set_aside(p, "holds malformed entries");
-        return false;
+        return Load::damaged;
     }
     values_ = std::move(loaded);
-    return true;
+    return Load::good;
 }
 
 void Store::set_aside(const fs::path& p, const std::string& why) {
+    // Only the instance that holds the folder moves its files.
+    if (lock_fd_ < 0) {
+        warnings_.push_back("store: " + p.string() + " " + why + "; left in place");
+        return;
+    }
     std::error_code ec;
     for (int n = 1;; ++n) {
         const fs::path aside = with_suffix(p, ".damaged-" + std::to_string(n));
-        if (fs::exists(aside, ec)) continue;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(p, aside, ec);
         if (ec)
             warnings_.push_back("store: " + p.string() + " " + why +
@@ -283,6 +372,7 @@ bool Store::save() {
         dirty_ = false;
         return true;
     }
+    if (!not_saving_.empty()) return false;  // said once, when the store opened
     const fs::path tmp = with_suffix(file_, ".tmp");
     const fs::path backup = with_suffix(file_, ".bak");
     const std::string data = serialise();
@@ -296,14 +386,18 @@ bool Store::save() {
         return false;
     };
 
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(errno_text());
+    // A folder or FIFO left where the temporary file goes would fail (or hang) every save.
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        set_aside(tmp, "is in the way of saves (not a regular file)");
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("cannot write " + tmp.string() + ": " + errno_text());
     if (!write_all(fd, data) || ::fsync(fd) != 0) {
         const std::string e = errno_text();
         ::close(fd);
-        return fail(e);
+        return fail("cannot write " + tmp.string() + ": " + e);
     }
-    if (::close(fd) != 0) return fail(errno_text());
+    if (::close(fd) != 0) return fail("cannot write " + tmp.string() + ": " + errno_text());
 
     // Keep the current file as the last good copy. A hard link leaves the main file in place
     // throughout, so a crash at any point leaves a readable store.json.
@@ -323,7 +417,8 @@ bool Store::save() {
         }
     }
 
-    if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(errno_text());
+    if (::rename(tmp.c_str(), file_.c_str()) != 0)
+        return fail("cannot rename " + tmp.string() + " to it: " + errno_text());
     sync_dir(file_.parent_path());
     file_good_ = true;
     dirty_ = false;

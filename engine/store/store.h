@@ -4,9 +4,15 @@
 //
 // Files in the store's directory: store.json (JSON with a CRC-32 over its body), store.json.bak
 // (the file as it was before the last save), store.json.tmp (a save in progress) and
-// store.json.damaged-N (files that failed to load, kept for inspection).
-// A key holds one type: writing it with the other type replaces it, and reading it as the other
-// type gives 0. Writing the value a key already holds changes nothing and does not dirty the store.
+// store.json.damaged-N (files that failed to load, kept for inspection) and store.lock (held by the
+// one instance that may write the folder).
+//
+// Only a file that was read and found damaged is set aside. A file that cannot be read
+// (permissions, a FIFO or folder in its place), a folder that cannot be made or written, or a
+// folder another instance holds stops saving for the run: the game goes on with what it could load,
+// says why, and never overwrites the file or falls back to an older copy. A key holds one type:
+// writing it with the other type replaces it, and reading it as the other type gives 0. Writing the
+// value a key already holds changes nothing and does not dirty the store.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -22,6 +28,9 @@ public:
     Store() = default;  // in memory only
     // Opens (or creates) the store in `dir`. Warnings about damaged files go to `warnings`.
     explicit Store(std::filesystem::path dir);
+    ~Store();
+    Store(const Store&) = delete;  // owns the folder's lock
+    Store& operator=(const Store&) = delete;
 
     std::int32_t get_int(std::string_view key) const;
     float get_float(std::string_view key) const;
@@ -29,15 +38,23 @@ public:
     void set_float(std::string_view key, float v);
     bool has(std::string_view key) const;
     void delete_all();
-    // Writes now when anything changed since the last write. True on success.
+    // Writes now when anything changed since the last write. True on success; false (with no
+    // write) while saving is stopped.
     bool save();
+    // Empty while saves can be made; otherwise why this run keeps its changes in memory only.
+    const std::string& not_saving() const { return not_saving_; }
+    // The data folder itself cannot be made or written (as opposed to being in use or holding an
+    // unreadable file): a program may refuse to start.
+    bool folder_unusable() const { return folder_unusable_; }
     bool dirty() const { return dirty_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    bool load_file(const std::filesystem::path& p);
+    enum class Load { good, missing, damaged, error };
+    Load load_file(const std::filesystem::path& p);
     void set_aside(const std::filesystem::path& p, const std::string& why);
+    void stop_saving(const std::string& why, bool folder = false);
     std::string serialise() const;
 
     std::filesystem::path file_;
@@ -45,6 +62,9 @@ private:
     bool dirty_ = false;
     bool file_good_ = false;     // file_ holds what was loaded or last saved: safe to back up
     bool save_failing_ = false;  // warn once per run of failed saves
+    bool folder_unusable_ = false;
+    int lock_fd_ = -1;
+    std::string not_saving_;
     std::vector<std::string> warnings_;
 };
 

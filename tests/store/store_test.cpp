@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -33,6 +36,15 @@ std::uint32_t bits(float f) {
     return u;
 }
 
+std::uint32_t crc32(const std::string& s) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    return ~c;
+}
+
 bool mentions(const std::vector<std::string>& lines, const std::string& what) {
     for (auto& l : lines)
         if (l.find(what) != std::string::npos) return true;
@@ -40,7 +52,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& what) {
 }
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::path(::testing::TempDir()) / "zf_store_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -169,6 +181,15 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyIsUsed) {
         {"garbage", [](std::string) { return std::string("\x7f\x45LF\0\x01", 6); }},
         {"json without checksum",
          [](std::string) { return std::string(R"({"ints":{"level":9}})"); }},
+        // Deep enough to overflow the stack of any recursive walk.
+        {"50,000 nested arrays",
+         [](std::string) { return std::string(50000, '[') + std::string(50000, ']'); }},
+        {"nested in the body",
+         [](std::string t) {
+             const auto at = t.find("\"level\": 4");
+             EXPECT_NE(at, std::string::npos);
+             return t.replace(at + 9, 1, std::string(50000, '[') + std::string(50000, ']'));
+         }},
     };
     for (auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
@@ -178,18 +199,20 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyIsUsed) {
         const std::string damaged = damage(read(file()));
         write(file(), damaged);
 
-        Store s(dir);
-        EXPECT_EQ(s.get_int("level"), 3);  // the backup, not a fresh install
-        EXPECT_TRUE(mentions(s.warnings(), file().string()));
-        const fs::path aside = dir / "store.json.damaged-1";
-        EXPECT_TRUE(mentions(s.warnings(), aside.string()));
-        ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(read(aside), damaged);
-        EXPECT_FALSE(fs::exists(file()));
+        {
+            Store s(dir);
+            EXPECT_EQ(s.get_int("level"), 3);  // the backup, not a fresh install
+            EXPECT_TRUE(mentions(s.warnings(), file().string()));
+            const fs::path aside = dir / "store.json.damaged-1";
+            EXPECT_TRUE(mentions(s.warnings(), aside.string()));
+            ASSERT_TRUE(fs::exists(aside));
+            EXPECT_EQ(read(aside), damaged);
+            EXPECT_FALSE(fs::exists(file()));
 
-        // The good copy is written back as the main file on the next save.
-        EXPECT_TRUE(s.dirty());
-        ASSERT_TRUE(s.save());
+            // The good copy is written back as the main file on the next save.
+            EXPECT_TRUE(s.dirty());
+            ASSERT_TRUE(s.save());
+        }
         Store again(dir);
         EXPECT_EQ(again.get_int("level"), 3);
         EXPECT_TRUE(again.warnings().empty());
@@ -211,6 +234,147 @@ TEST_F(StoreTest, DamageWithNoGoodCopyWarnsAndKeepsEveryDamagedFile) {
         EXPECT_TRUE(fs::exists(dir / ("store.json.damaged-" + std::to_string(round))));
     }
     EXPECT_EQ(read(dir / "store.json.damaged-1"), "{\"body\": trunc");
+}
+
+// A file that could not be read may hold the newest save: it is neither moved nor replaced by the
+// backup, and nothing is written over it.
+TEST_F(StoreTest, UnreadableOrNonRegularFileStopsSavingAndMovesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+        bool needs_non_root;  // root reads a file of mode 000 anyway
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a FIFO",
+         false},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, "a folder", false},
+        // A link to itself: open fails with ELOOP, an error other than "missing", even for root.
+        {"link loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "symbolic links", false},
+        {"mode 000",
+         [](const fs::path& p) {
+             write(p, "{}");
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needs_non_root && ::geteuid() == 0) continue;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        save_two_generations();
+        const std::string old_backup = read(backup());
+        fs::remove(file());
+        c.make(file());
+
+        Store s(dir);
+        EXPECT_EQ(s.get_int("level"), 0);  // not the backup's 3
+        EXPECT_TRUE(mentions(s.warnings(), file().string() + " cannot be read"));
+        EXPECT_TRUE(mentions(s.warnings(), c.reason));
+        EXPECT_TRUE(mentions(s.warnings(), "without saving"));
+        EXPECT_FALSE(s.not_saving().empty());
+        EXPECT_FALSE(s.folder_unusable());
+        s.set_int("coins", 40);
+        EXPECT_FALSE(s.save());
+        EXPECT_FALSE(fs::exists(dir / "store.json.damaged-1"));
+        EXPECT_FALSE(fs::exists(dir / "store.json.tmp"));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file())));
+        EXPECT_EQ(read(backup()), old_backup);
+    }
+}
+
+TEST_F(StoreTest, UnusableDataFolderIsAnErrorNotANewGame) {
+    write(dir / "plain", "a file, not a folder");
+    Store under_file(dir / "plain" / "data");
+    EXPECT_TRUE(under_file.folder_unusable());
+    EXPECT_TRUE(mentions(under_file.warnings(), (dir / "plain" / "data").string()));
+    EXPECT_TRUE(mentions(under_file.warnings(), "Not a directory"));
+    under_file.set_int("level", 2);
+    EXPECT_FALSE(under_file.save());
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a folder of mode 000";
+    save_two_generations();
+    fs::permissions(dir, fs::perms::none);
+    Store locked(dir);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(locked.folder_unusable());
+    EXPECT_TRUE(mentions(locked.warnings(), "Permission denied"));
+    EXPECT_FALSE(locked.save());
+    EXPECT_EQ(Store(dir).get_int("level"), 4);
+}
+
+// Two instances on one folder: the first keeps saving, the second reads but never writes.
+TEST_F(StoreTest, SecondInstanceOnAFolderRunsWithoutSaving) {
+    save_two_generations();
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Store first(dir);
+        first.set_int("level", 5);
+        const char ok = first.save() ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        char c;
+        (void)!::read(done[0], &c, 1);
+        first.set_int("level", 6);
+        ::_exit(first.save() ? 0 : 1);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    {
+        Store second(dir);
+        EXPECT_EQ(second.get_int("level"), 5);
+        EXPECT_TRUE(mentions(second.warnings(), "in use by another instance"));
+        EXPECT_FALSE(second.folder_unusable());
+        second.set_int("level", 1);
+        EXPECT_FALSE(second.save());
+    }
+    (void)!::write(done[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Store after(dir);  // the folder is free again once the first has gone
+    EXPECT_EQ(after.get_int("level"), 6);
+    EXPECT_TRUE(after.warnings().empty());
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST_F(StoreTest, SaveGetsPastAStaleTemporaryFolderAndNamesIt) {
+    fs::create_directories(dir / "store.json.tmp" / "leftover");
+    Store s(dir);
+    s.set_int("level", 2);
+    ASSERT_TRUE(s.save());
+    EXPECT_TRUE(mentions(s.warnings(), (dir / "store.json.tmp").string()));
+    EXPECT_TRUE(fs::is_directory(dir / "store.json.tmp.damaged-1" / "leftover"));
+    s.set_int("level", 3);
+    ASSERT_TRUE(s.save());
+}
+
+// Files whose checksum is right but whose entries the store cannot hold.
+TEST_F(StoreTest, ChecksummedFileWithOutOfRangeEntriesIsSetAside) {
+    const char* bodies[] = {
+        R"({"floats":{},"format":1,"ints":{"level":18446744073709551615}})",
+        R"({"floats":{},"format":1,"ints":{"level":2147483648}})",
+        R"({"floats":{"coins":1e+300},"format":1,"ints":{}})",
+        R"({"floats":{"level":1.0},"format":1,"ints":{"level":1}})",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", crc32(body));
+        write(file(), std::string(R"({"body":)") + body + R"(,"crc32":")" + crc + "\"}");
+        Store s(dir);
+        EXPECT_EQ(s.get_int("level"), 0);
+        EXPECT_TRUE(mentions(s.warnings(), "malformed entries"));
+        EXPECT_TRUE(fs::exists(dir / "store.json.damaged-1"));
+    }
 }
 
 TEST_F(StoreTest, MissingMainFileFallsBackToTheBackup) {
