@@ -15,7 +15,7 @@
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/presenter.h"
-#include "platform/desktop/ui_pointer.h"
+#include "platform/ui/pointer.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
 
@@ -101,7 +101,7 @@ json horde() {
 
 void render_frames(benchmark::State& state, engine::World& w) {
     Gl& g = gl();
-    desktop::UiPointer pointer;
+    ui::Pointer pointer;
     const glm::ivec2 fb = g.window.framebuffer();
     w.input().set_screen(engine::vec2(fb));
     w.frame(1.0f / 60);

@@ -15,17 +15,17 @@
 
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
-#include "engine/store/store.h"
 #include "engine/scene/world.h"
+#include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/controls.h"
 #include "platform/desktop/options.h"
 #include "platform/desktop/presenter.h"
 #include "platform/desktop/screenshot.h"
-#include "platform/desktop/ui_pointer.h"
 #include "platform/desktop/window.h"
 #include "platform/headless/input_script.h"
+#include "platform/ui/pointer.h"
 
 extern char** environ;
 
@@ -164,7 +164,7 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!o.mute && !audio.open(error)) world.log().warn(error);
 
     Controls controls;
-    UiPointer pointer;
+    ui::Pointer pointer;
     AdsOverlay overlay;
     std::deque<PointerEvent> pending;
     std::size_t next_script_pointer = 0;
@@ -196,7 +196,7 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
         }
 
         presenter.layout(world, fb);
-        const UiLayout& layout = presenter.ui();
+        const ui::Layout& layout = presenter.ui();
         const bool ad_before = overlay.showing();
 
         // Pointer: the mouse in play, the script's pointer lines in a fixed run.

@@ -16,7 +16,7 @@ float dead_zone(float v) {
 
 }  // namespace
 
-void Controls::feed(const DeviceState& dev, const ScreenControls& screen, bool car_level,
+void Controls::feed(const DeviceState& dev, const ui::ScreenControls& screen, bool car_level,
                     engine::Input& in) {
     for (auto it = swallowed_.begin(); it != swallowed_.end();) {
         if (!dev.key_held || !dev.key_held(*it))
@@ -24,8 +24,9 @@ void Controls::feed(const DeviceState& dev, const ScreenControls& screen, bool c
         else
             ++it;
     }
-    std::map<std::string, float, std::less<>> axes;
-    std::map<std::string, bool, std::less<>> buttons;
+    ui::DeviceControls named;
+    auto& axes = named.axes;
+    auto& buttons = named.buttons;
     std::array<bool, int(engine::Key::Count)> keys{};
     float tilt = 0;
 
@@ -62,27 +63,7 @@ void Controls::feed(const DeviceState& dev, const ScreenControls& screen, bool c
         }
     }
     for (auto& [name, v] : axes) v = std::clamp(v, -1.0f, 1.0f);
-    // A dragged on-screen stick is the finger on the phone: it wins over keys and pads.
-    for (auto& [name, v] : screen.axes) axes[name] = v;
-    for (auto& name : screen.buttons) buttons[name] = true;
-
-    // A name written before and reported by nothing now (a stick of its own that was let go)
-    // comes back to rest.
-    for (auto& [name, v] : axes_) axes.try_emplace(name, 0.0f);
-    for (auto& [name, held] : buttons_) buttons.try_emplace(name, false);
-
-    for (auto& [name, v] : axes) {
-        auto it = axes_.find(name);
-        const float before = it == axes_.end() ? 0.0f : it->second;
-        if (v != before) in.set_axis(name, v);
-        axes_[name] = v;
-    }
-    for (auto& [name, held] : buttons) {
-        auto it = buttons_.find(name);
-        const bool before = it != buttons_.end() && it->second;
-        if (held != before) in.set_button(name, held);
-        buttons_[name] = held;
-    }
+    named_.feed(named, screen, in);
     for (int k = 0; k < int(engine::Key::Count); ++k) {
         if (keys[k] != keys_[k]) in.set_key(engine::Key(k), keys[k]);
         keys_[k] = keys[k];
@@ -97,10 +78,7 @@ void Controls::feed(const DeviceState& dev, const ScreenControls& screen, bool c
 }
 
 void Controls::release_all(engine::Input& in) {
-    for (auto& [name, v] : axes_)
-        if (v != 0) in.set_axis(name, 0);
-    for (auto& [name, held] : buttons_)
-        if (held) in.set_button(name, false);
+    named_.release_all(in);
     for (int k = 0; k < int(engine::Key::Count); ++k)
         if (keys_[k]) in.set_key(engine::Key(k), false);
     if (tilt_ != 0) {
@@ -108,8 +86,6 @@ void Controls::release_all(engine::Input& in) {
         a.x = 0;
         in.set_acceleration(a);
     }
-    axes_.clear();
-    buttons_.clear();
     keys_ = {};
     tilt_ = 0;
 }

@@ -4,12 +4,11 @@
 // or another feeder may drive the same names between feeds.
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
-#include <string>
 
 #include "engine/services/input.h"
 #include "platform/desktop/key_map.h"
+#include "platform/ui/control_feed.h"
 
 namespace desktop {
 
@@ -20,16 +19,10 @@ struct DeviceState {
     std::array<bool, 15> pad_buttons{};                 // GLFW_GAMEPAD_BUTTON_*
 };
 
-// What the on-screen controls report this frame: axes of dragged sticks, held hold buttons.
-struct ScreenControls {
-    std::map<std::string, float, std::less<>> axes;
-    std::set<std::string, std::less<>> buttons;
-};
-
 class Controls {
 public:
     // `car_level`: the gamepad's left stick also tilts the accelerometer.
-    void feed(const DeviceState& dev, const ScreenControls& screen, bool car_level,
+    void feed(const DeviceState& dev, const ui::ScreenControls& screen, bool car_level,
               engine::Input& in);
     // The key is ignored until it is next released (it closed an overlay, say).
     void swallow_until_released(int glfw_key) { swallowed_.insert(glfw_key); }
@@ -37,8 +30,7 @@ public:
     void release_all(engine::Input& in);
 
 private:
-    std::map<std::string, float, std::less<>> axes_;
-    std::map<std::string, bool, std::less<>> buttons_;
+    ui::ControlFeed named_;  // sticks and buttons
     std::array<bool, int(engine::Key::Count)> keys_{};
     float tilt_ = 0;
     std::set<int> swallowed_;

@@ -20,7 +20,7 @@ void Presenter::layout(const engine::World& world, glm::ivec2 size) {
     layout_.build(world, engine::vec2(size), world.project().reference_screen);
 }
 
-void Presenter::draw(engine::World& world, glm::ivec2 size, const UiPointer& pointer,
+void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,
                      const AdsOverlay* overlay) {
     canvas_.reset_stats();
     scene_.draw(world, size, textures_, canvas_);

@@ -9,16 +9,18 @@
 #include "platform/desktop/font.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/textures.h"
-#include "platform/desktop/ui_layout.h"
+#include "platform/ui/layout.h"
 
 namespace engine {
 class World;
+}
+namespace ui {
+class Pointer;
 }
 
 namespace desktop {
 
 class AdsOverlay;
-class UiPointer;
 
 class Presenter {
 public:
@@ -28,9 +30,9 @@ public:
               std::string& error, std::string& font_warning);
     // Lays the UI out for the world as it is now, in a framebuffer of `size`.
     void layout(const engine::World& world, glm::ivec2 size);
-    const UiLayout& ui() const { return layout_; }
+    const ui::Layout& ui() const { return layout_; }
     // Draws the frame into the bound framebuffer, with the layout from the last layout() call.
-    void draw(engine::World& world, glm::ivec2 size, const UiPointer& pointer,
+    void draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,
               const AdsOverlay* overlay);
     // Draw calls of the last frame: 3D batches, 3D text, UI and overlay.
     int draw_calls() const { return draw_calls_; }
@@ -41,7 +43,7 @@ private:
     Canvas canvas_;
     Textures textures_;
     SceneRenderer scene_;
-    UiLayout layout_;
+    ui::Layout layout_;
     int draw_calls_ = 0;
 };
 

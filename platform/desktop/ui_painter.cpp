@@ -5,8 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/core/parts.h"
 #include "platform/desktop/canvas.h"
-#include "platform/desktop/ui_layout.h"
-#include "platform/desktop/ui_pointer.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/pointer.h"
 
 namespace desktop {
 
@@ -14,8 +14,8 @@ using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
-void paint_ui(Canvas& canvas, const UiLayout& layout, const UiPointer& pointer) {
-    for (const UiBox& box : layout.boxes()) {
+void paint_ui(Canvas& canvas, const ui::Layout& layout, const ui::Pointer& pointer) {
+    for (const ui::Box& box : layout.boxes()) {
         const engine::UiElement& ui = *box.object->ui();
         const vec2 mn = box.center - box.size * 0.5f, mx = box.center + box.size * 0.5f;
         const bool image = ui.has_image && ui.image.w > 0;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/services/ads.h"
 #include "engine/core/object.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 
 namespace headless {
 
@@ -172,13 +172,15 @@ InputScript InputScript::parse(std::istream& in, const std::string& display_name
     return s;
 }
 
-void InputScript::apply(std::int64_t frame, engine::World& world) const {
+void InputScript::apply(std::int64_t frame, engine::World& world, PointerTarget* pointer) const {
     auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
                                [](const ScriptEvent& e, std::int64_t f) { return e.frame < f; });
-    for (auto it = lo; it != events_.end() && it->frame == frame; ++it) apply_one(*it, world);
+    for (auto it = lo; it != events_.end() && it->frame == frame; ++it)
+        apply_one(*it, world, pointer);
 }
 
-void InputScript::apply_one(const ScriptEvent& e, engine::World& world) const {
+void InputScript::apply_one(const ScriptEvent& e, engine::World& world,
+                            PointerTarget* pointer) const {
     engine::Input& in = world.input();
     auto note = [&](const std::string& what) {
         world.log().debug("input line " + std::to_string(e.line) + ": " + what);
@@ -194,10 +196,16 @@ void InputScript::apply_one(const ScriptEvent& e, engine::World& world) const {
             in.set_key(e.name == "Escape" ? engine::Key::Escape : engine::Key::Space, e.on);
             break;
         case Verb::PointerDown:
-            in.set_pointer(true, {e.v.x, e.v.y});
+            if (pointer)
+                pointer->pointer_down(world, {e.v.x, e.v.y});
+            else
+                in.set_pointer(true, {e.v.x, e.v.y});
             break;
         case Verb::PointerUp:
-            in.set_pointer(false, in.pointer_position());
+            if (pointer)
+                pointer->pointer_up(world);
+            else
+                in.set_pointer(false, in.pointer_position());
             break;
         case Verb::Press:
             if (engine::GameObject* o = world.find(e.name))

@@ -11,6 +11,8 @@
 //
 // OBJECT may contain spaces (for call, the last two words are the component and the operation).
 // A name that finds nothing when the event applies is a debug log line, never a crash.
+// Pointer lines go to a PointerTarget when one is given (the screen UI first, as a finger would),
+// else straight to the world's input.
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -58,6 +60,13 @@ struct ScriptEvent {
     engine::vec3 v{0.0f};   // pointer (x, y), tilt
 };
 
+class PointerTarget {
+public:
+    virtual ~PointerTarget() = default;
+    virtual void pointer_down(engine::World& world, engine::vec2 pos) = 0;
+    virtual void pointer_up(engine::World& world) = 0;
+};
+
 class InputScript {
 public:
     InputScript() = default;
@@ -66,13 +75,13 @@ public:
     static InputScript parse(std::istream& in, const std::string& display_name);
 
     // Applies the events of `frame` in the order the script gives them.
-    void apply(std::int64_t frame, engine::World& world) const;
+    void apply(std::int64_t frame, engine::World& world, PointerTarget* pointer = nullptr) const;
 
     const std::vector<ScriptEvent>& events() const { return events_; }  // by frame, stable
     const std::string& name() const { return name_; }
 
 private:
-    void apply_one(const ScriptEvent& e, engine::World& world) const;
+    void apply_one(const ScriptEvent& e, engine::World& world, PointerTarget* pointer) const;
     std::vector<ScriptEvent> events_;
     std::string name_;
 };

@@ -9,12 +9,13 @@
 
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
-#include "engine/store/store.h"
 #include "engine/scene/world.h"
+#include "engine/store/store.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/trace.h"
 #include "platform/headless/watch.h"
+#include "platform/ui/touch.h"
 
 namespace headless {
 
@@ -98,6 +99,14 @@ private:
     std::ostream* out_;
     std::string file_, tmp_;
     std::ofstream stream_;
+};
+
+// The script's pointer lines land on the screen UI first, laid out as the window lays it out.
+class ScreenPointer : public PointerTarget {
+public:
+    void pointer_down(engine::World& world, engine::vec2 pos) override { touch.down(world, pos); }
+    void pointer_up(engine::World& world) override { touch.up(world); }
+    ui::Touch touch;
 };
 
 int validate(const SimOptions& o, std::ostream& out, std::ostream& err) {
@@ -185,12 +194,15 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     if (!sink.open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
 
     NullAudio audio;
+    ScreenPointer pointer;
     // Lines logged between frames (the scene load, the script's notices) belong to the next frame.
     std::size_t seen = 0;
     std::int64_t n = 0;
     try {
         for (n = 1; n <= o.frames; ++n) {
-            script.apply(n, world);
+            pointer.touch.begin_frame();
+            script.apply(n, world, &pointer);
+            pointer.touch.feed(world);
             const auto& before = world.log().frame_lines();
             TraceFrame f;
             f.log.assign(

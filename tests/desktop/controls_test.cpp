@@ -11,7 +11,7 @@
 
 using desktop::Controls;
 using desktop::DeviceState;
-using desktop::ScreenControls;
+using ui::ScreenControls;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // zedfront-sim end to end, in-process: scripted input, watches, reproducibility, bad input.
 #include <gtest/gtest.h>
 
-#include "engine/services/ads.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "sim_fixture.h"
 
 using nlohmann::json;
@@ -19,6 +19,8 @@ public:
     inline static int calls = 0;
     inline static int rewards = 0;
     bool down = false, held = false;
+    bool fire = false;  // the "shoot" button
+    float joy = 0;      // the "joyX" axis
     int presses = 0;
     float speed = 0.5f;
     int roll = 0;
@@ -27,6 +29,8 @@ public:
     static void reflect(engine::ClassBuilder<simprobe>& b) {
         b.field("down", &simprobe::down)
             .field("held", &simprobe::held)
+            .field("fire", &simprobe::fire)
+            .field("joy", &simprobe::joy)
             .field("presses", &simprobe::presses)
             .field("speed", &simprobe::speed)
             .field("roll", &simprobe::roll)
@@ -48,6 +52,8 @@ public:
         const auto f = world().time().frame;
         down = world().input().key_down(engine::Key::Escape);
         held = world().input().key(engine::Key::Escape);
+        fire = world().input().button("shoot");
+        joy = world().input().axis("joyX");
         object().translate({speed, 0, 0}, engine::Space::World);
         roll = world().random().range(0, 1000000);
         if (f == rename_at) object().set_name("renamed");
@@ -198,6 +204,42 @@ TEST_F(RunnerTest, ScriptDrivesAdsCallsAndQuit) {
                                         "operation \"nothing\"",
                                         "input line 5: call: \"probe\" has no component \"gameOn\"",
                                         "input line 6: press: no active object named \"nobody\""}));
+}
+
+TEST_F(RunnerTest, PointerLinesReachScreenButtonsSticksAndHoldButtons) {
+    // On the 1280x720 reference screen: a button centred at (640, 360) 200x100, a stick centred
+    // at (200, 200) radius 100, a hold button centred at (1180, 100).
+    auto ui = [](const char* name, json anchor, json offset, json size, json extra) {
+        json u = {{"anchor", anchor}, {"offset", offset}, {"size", size}};
+        u.update(extra);
+        return json{{"name", name}, {"ui", u}};
+    };
+    json scene = {
+        {"objects",
+         {{{"id", "p"}, {"name", "probe"}, {"components", {{{"type", "simprobe"}}}}},
+          ui("go", {0.5, 0.5}, {0, 0}, {200, 100},
+             {{"button", {{"target", "#p"}, {"component", "simprobe"}, {"operation", "bump"}}}}),
+          ui("stick", {0, 0}, {200, 200}, {200, 200}, {{"stick", {{"x", "joyX"}, {"y", "joyY"}}}}),
+          ui("fire", {1, 0}, {-100, 100}, {120, 120}, {{"hold", "shoot"}})}}};
+    s.content({{"t", scene}});
+    s.write("in.txt",
+            "2 pointer down 600 380\n2 pointer up\n"     // a click on the button
+            "3 pointer down 620 600\n3 pointer up\n"     // beside it: the world's finger
+            "4 pointer down 250 200\n6 pointer up\n"     // the stick, half way right
+            "7 pointer down 1180 100\n9 pointer up\n");  // the hold button
+    auto t = trace(with(
+        base(10), {"--input", s.path("in.txt").string(), "--watch", "static:simprobe.calls",
+                   "--watch", "obj:probe.simprobe.joy", "--watch", "obj:probe.simprobe.fire"}));
+    ASSERT_EQ(t.size(), 10u);
+    const int calls[] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const float joy[] = {0, 0, 0, 0.5f, 0.5f, 0, 0, 0, 0, 0};
+    const bool fire[] = {false, false, false, false, false, false, true, true, false, false};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(t[i]["watch"]["static:simprobe.calls"], calls[i]) << "frame " << i + 1;
+        EXPECT_EQ(t[i]["watch"]["obj:probe.simprobe.joy"].get<float>(), joy[i])
+            << "frame " << i + 1;
+        EXPECT_EQ(t[i]["watch"]["obj:probe.simprobe.fire"], fire[i]) << "frame " << i + 1;
+    }
 }
 
 TEST_F(RunnerTest, BadInputExitsWithTwoAndNamesTheFault) {

@@ -1,20 +1,20 @@
-#include "platform/desktop/ui_pointer.h"
+#include "platform/ui/pointer.h"
 
 #include <algorithm>
 
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
-#include "platform/desktop/ui_layout.h"
+#include "platform/ui/layout.h"
 
-namespace desktop {
+namespace ui {
 
 using engine::vec2;
 
-void UiPointer::press(engine::World& world, const UiLayout& layout, vec2 pos) {
+void Pointer::press(engine::World& world, const Layout& layout, vec2 pos) {
     if (held_) release(world, layout, pos);
     held_ = true;
     world.input().move_pointer(pos);
-    const UiBox* box = layout.interactive_at(pos);
+    const Box* box = layout.interactive_at(pos);
     if (!box) {
         owner_ = Owner::World;
         world.input().set_pointer(true, pos);
@@ -33,14 +33,14 @@ void UiPointer::press(engine::World& world, const UiLayout& layout, vec2 pos) {
     }
 }
 
-void UiPointer::move(engine::World& world, const UiLayout& layout, vec2 pos) {
+void Pointer::move(engine::World& world, const Layout& layout, vec2 pos) {
     world.input().move_pointer(pos);
     if (owner_ == Owner::Stick) drag_stick(layout, pos);
 }
 
-void UiPointer::drag_stick(const UiLayout& layout, vec2 pos) {
+void Pointer::drag_stick(const Layout& layout, vec2 pos) {
     engine::GameObject* obj = element_.get();
-    const UiBox* box = obj ? layout.find(obj) : nullptr;
+    const Box* box = obj ? layout.find(obj) : nullptr;
     if (!box || !obj->ui()) {
         clear_element();
         return;
@@ -56,7 +56,7 @@ void UiPointer::drag_stick(const UiLayout& layout, vec2 pos) {
     if (!ui.stick_y.empty()) screen_.axes[ui.stick_y] = d.y;
 }
 
-void UiPointer::release(engine::World& world, const UiLayout& layout, vec2 pos) {
+void Pointer::release(engine::World& world, const Layout& layout, vec2 pos) {
     if (!held_) return;
     held_ = false;
     world.input().move_pointer(pos);
@@ -64,7 +64,7 @@ void UiPointer::release(engine::World& world, const UiLayout& layout, vec2 pos) 
         world.input().set_pointer(false, pos);
     } else if (owner_ == Owner::Button) {
         engine::GameObject* obj = element_.get();
-        const UiBox* box = obj ? layout.find(obj) : nullptr;
+        const Box* box = obj ? layout.find(obj) : nullptr;
         if (box && box->contains(pos) && obj->ui()) {
             const engine::ButtonBinding& b = obj->ui()->button;
             auto target = b.target_object.lock();
@@ -78,14 +78,14 @@ void UiPointer::release(engine::World& world, const UiLayout& layout, vec2 pos) 
     clear_element();
 }
 
-void UiPointer::cancel(engine::World& world) {
+void Pointer::cancel(engine::World& world) {
     if (held_ && owner_ == Owner::World)
         world.input().set_pointer(false, world.input().pointer_position());
     held_ = false;
     clear_element();
 }
 
-void UiPointer::clear_element() {
+void Pointer::clear_element() {
     // An element that vanished mid-drag keeps the pointer, doing nothing, until it is lifted.
     owner_ = Owner::None;
     element_ = {};
@@ -94,9 +94,9 @@ void UiPointer::clear_element() {
     screen_.buttons.clear();
 }
 
-std::optional<vec2> UiPointer::knob(const engine::GameObject* obj) const {
+std::optional<vec2> Pointer::knob(const engine::GameObject* obj) const {
     if (owner_ == Owner::Stick && obj && element_.get() == obj) return stick_;
     return std::nullopt;
 }
 
-}  // namespace desktop
+}  // namespace ui

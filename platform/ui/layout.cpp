@@ -1,16 +1,16 @@
-#include "platform/desktop/ui_layout.h"
+#include "platform/ui/layout.h"
 
 #include <cmath>
 
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
 
-namespace desktop {
+namespace ui {
 
 using engine::vec2;
 using engine::vec3;
 
-bool UiBox::contains(vec2 p) const {
+bool Box::contains(vec2 p) const {
     const vec2 d = glm::abs(p - center);
     return size.x > 0 && size.y > 0 && d.x <= size.x * 0.5f && d.y <= size.y * 0.5f;
 }
@@ -21,16 +21,15 @@ bool interactive(const engine::GameObject& obj) {
            (ui->has_button || !ui->stick_x.empty() || !ui->stick_y.empty() || !ui->hold.empty());
 }
 
-void UiLayout::build(const engine::World& world, vec2 window, vec2 reference) {
+void Layout::build(const engine::World& world, vec2 screen, vec2 reference) {
     boxes_.clear();
-    const vec2 ratio = window / glm::max(reference, vec2(1));
+    const vec2 ratio = screen / glm::max(reference, vec2(1));
     scale_ = std::sqrt(ratio.x * ratio.y);
     for (auto& o : world.objects())
-        if (!o->parent() && o->active() && !o->removed()) visit(*o, vec2(0), window, vec2(1));
+        if (!o->parent() && o->active() && !o->removed()) visit(*o, vec2(0), screen, vec2(1));
 }
 
-void UiLayout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size,
-                     vec2 parent_scale) {
+void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, vec2 parent_scale) {
     if (!obj.active() || obj.removed()) return;
     vec2 min = parent_min, size = parent_size, scale = parent_scale;
     if (const engine::UiElement* ui = obj.ui()) {
@@ -38,7 +37,7 @@ void UiLayout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size,
         const vec2 anchor_point = parent_min + ui->anchor * parent_size;
         const vec2 offset = vec2(obj.local_position()) * scale_ * parent_scale;
         scale = parent_scale * vec2(ls.x, ls.y);
-        UiBox box;
+        Box box;
         box.object = &obj;
         box.center = anchor_point + offset;
         box.size = glm::abs(ui->size * scale_ * scale);
@@ -50,16 +49,16 @@ void UiLayout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size,
     for (engine::GameObject* c : obj.children()) visit(*c, min, size, scale);
 }
 
-const UiBox* UiLayout::interactive_at(vec2 p) const {
+const Box* Layout::interactive_at(vec2 p) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
         if (interactive(*it->object) && it->contains(p)) return &*it;
     return nullptr;
 }
 
-const UiBox* UiLayout::find(const engine::GameObject* obj) const {
+const Box* Layout::find(const engine::GameObject* obj) const {
     for (auto& b : boxes_)
         if (b.object == obj) return &b;
     return nullptr;
 }
 
-}  // namespace desktop
+}  // namespace ui

@@ -1,29 +1,37 @@
 #pragma once
-// The primary pointer (the mouse, or the finger on a phone) between the screen UI and the world.
-// A press on a button, an on-screen stick or a hold button belongs to that element until it is
-// lifted; any other press goes to the world as the finger (the world picks the object it lands on).
-// A button's operation runs when the pointer is pressed and lifted inside it.
+// The primary pointer (the mouse, a script's pointer lines, or the finger on a phone) between the
+// screen UI and the world. A press on a button, an on-screen stick or a hold button belongs to
+// that element until it is lifted; any other press goes to the world as the finger (the world
+// picks the object it lands on). A button's operation runs when the pointer is pressed and
+// lifted inside it.
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "platform/desktop/controls.h"
 
 namespace engine {
 class World;
 }
 
-namespace desktop {
+namespace ui {
 
-class UiLayout;
+class Layout;
 
-class UiPointer {
+// What the on-screen controls report: axes of dragged sticks, held hold buttons.
+struct ScreenControls {
+    std::map<std::string, float, std::less<>> axes;
+    std::set<std::string, std::less<>> buttons;
+};
+
+class Pointer {
 public:
-    // Pixels in the window, origin bottom left. `layout` is this frame's.
-    void press(engine::World& world, const UiLayout& layout, engine::vec2 pos);
-    void move(engine::World& world, const UiLayout& layout, engine::vec2 pos);
-    void release(engine::World& world, const UiLayout& layout, engine::vec2 pos);
+    // Pixels on the screen, origin bottom left. `layout` is this frame's.
+    void press(engine::World& world, const Layout& layout, engine::vec2 pos);
+    void move(engine::World& world, const Layout& layout, engine::vec2 pos);
+    void release(engine::World& world, const Layout& layout, engine::vec2 pos);
     // Lets go of whatever the pointer holds without clicking (an overlay came up).
     void cancel(engine::World& world);
 
@@ -41,7 +49,7 @@ public:
 
 private:
     enum class Owner { None, World, Button, Stick, Hold };
-    void drag_stick(const UiLayout& layout, engine::vec2 pos);
+    void drag_stick(const Layout& layout, engine::vec2 pos);
     void clear_element();
 
     bool held_ = false;
@@ -52,4 +60,4 @@ private:
     int failed_calls_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace ui

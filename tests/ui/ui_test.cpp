@@ -1,19 +1,34 @@
-// Screen UI: where elements sit in the window, and what a press on them does.
-#ifdef ZF_HAVE_DESKTOP
+// Screen UI: where elements sit on the screen, what a press on them does, and how the on-screen
+// controls reach the input model.
 #include <gtest/gtest.h>
 
-#include "desktop_fixture.h"
-#include "engine/core/parts.h"
-#include "engine/scene/world.h"
-#include "platform/desktop/ui_layout.h"
-#include "platform/desktop/ui_pointer.h"
+#include <cmath>
 
-using desktop::UiLayout;
-using desktop::UiPointer;
-using desktoptest::clickprobe;
+#include "engine/core/component.h"
+#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
+#include "platform/ui/control_feed.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/pointer.h"
+
 using engine::vec2;
+using UiLayout = ui::Layout;
+using UiPointer = ui::Pointer;
 
 namespace {
+
+// Counts calls of its operation "hit".
+class clickprobe : public engine::Component {
+public:
+    inline static int hits = 0;
+    static void reflect(engine::ClassBuilder<clickprobe>& b) {
+        b.op("hit", &clickprobe::hit);
+        b.shared("hits", &clickprobe::hits, 0);
+    }
+    void hit() { ++hits; }
+};
+ZF_COMPONENT(clickprobe, "ui_clickprobe");
 
 engine::GameObject& element(engine::World& w, const char* name, vec2 anchor, vec2 offset, vec2 size,
                             engine::GameObject* parent = nullptr) {
@@ -105,7 +120,7 @@ struct PointerTest : ::testing::Test {
     engine::GameObject& button(const char* name, vec2 offset) {
         auto& b = element(w, name, {0.5f, 0.5f}, offset, {200, 100});
         b.ui()->has_button = true;
-        b.ui()->button.component = "desktop_clickprobe";
+        b.ui()->button.component = "ui_clickprobe";
         b.ui()->button.operation = "hit";
         b.ui()->button.target_object = target->weak_from_this();
         return b;
@@ -194,5 +209,32 @@ TEST_F(PointerTest, StickReportsItsDeflectionAndHoldItsName) {
     EXPECT_TRUE(pointer.screen().buttons.empty());
 }
 
+TEST(ControlFeed, ScreenWinsOverDevicesAndWritesOnlyChanges) {
+    engine::Input in;
+    ui::ControlFeed feed;
+    ui::DeviceControls keys;
+    keys.axes["joyX"] = 1;
+    ui::ScreenControls screen;
+    screen.axes["joyX"] = -0.25f;
+    screen.axes["steer"] = 0.5f;
+    screen.buttons.insert("shoot");
+    feed.feed(keys, screen, in);
+    EXPECT_EQ(in.axis("joyX"), -0.25f) << "the finger on the stick wins";
+    EXPECT_EQ(in.axis("steer"), 0.5f);
+    EXPECT_TRUE(in.button("shoot"));
+
+    // Another feeder's value stands while the feed reports the same as before.
+    in.set_axis("steer", 0.9f);
+    feed.feed(keys, screen, in);
+    EXPECT_EQ(in.axis("steer"), 0.9f);
+
+    // The stick let go: its names come back to the keys' value or to rest.
+    feed.feed(keys, {}, in);
+    EXPECT_EQ(in.axis("joyX"), 1);
+    EXPECT_EQ(in.axis("steer"), 0);
+    EXPECT_FALSE(in.button("shoot"));
+    feed.release_all(in);
+    EXPECT_EQ(in.axis("joyX"), 0);
+}
+
 }  // namespace
-#endif

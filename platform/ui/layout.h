@@ -1,7 +1,7 @@
 #pragma once
-// Where every active UI element sits in the window. A UI object's local x, y is its offset in
+// Where every active UI element sits on the screen. A UI object's local x, y is its offset in
 // reference-screen pixels from its anchor point in the parent UI rectangle (or the screen); its
-// size and offsets scale with the window by sqrt(width ratio x height ratio), and with the local
+// size and offsets scale with the screen by sqrt(width ratio x height ratio), and with the local
 // scale of the element and its UI ancestors. Pixels have their origin at the bottom left.
 #include <vector>
 
@@ -12,33 +12,33 @@ class GameObject;
 class World;
 }  // namespace engine
 
-namespace desktop {
+namespace ui {
 
-struct UiBox {
+struct Box {
     engine::GameObject* object = nullptr;
     engine::vec2 center{0};
-    engine::vec2 size{0};  // window pixels (never negative)
-    float text_scale = 1;  // window pixels per reference pixel for this element's text
+    engine::vec2 size{0};  // screen pixels (never negative)
+    float text_scale = 1;  // screen pixels per reference pixel for this element's text
     bool contains(engine::vec2 p) const;
 };
 
-class UiLayout {
+class Layout {
 public:
-    void build(const engine::World& world, engine::vec2 window, engine::vec2 reference);
-    const std::vector<UiBox>& boxes() const { return boxes_; }  // draw order, back to front
+    void build(const engine::World& world, engine::vec2 screen, engine::vec2 reference);
+    const std::vector<Box>& boxes() const { return boxes_; }  // draw order, back to front
     // The topmost button, stick or hold button under `p`, or null.
-    const UiBox* interactive_at(engine::vec2 p) const;
-    const UiBox* find(const engine::GameObject* obj) const;
+    const Box* interactive_at(engine::vec2 p) const;
+    const Box* find(const engine::GameObject* obj) const;
     float scale() const { return scale_; }
 
 private:
     void visit(engine::GameObject& obj, engine::vec2 parent_min, engine::vec2 parent_size,
                engine::vec2 parent_scale);
-    std::vector<UiBox> boxes_;
+    std::vector<Box> boxes_;
     float scale_ = 1;
 };
 
 // Whether a UI element takes the pointer.
 bool interactive(const engine::GameObject& obj);
 
-}  // namespace desktop
+}  // namespace ui
