@@ -1,0 +1,24 @@
+# Precompiled headers: nlohmann/json, glm and Bullet are most of each file's compile time.
+option(ZEDFRONT_PCH "Precompile the heavy third-party headers" ON)
+
+set(ZF_PCH_COMMON
+    <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
+    <nlohmann/json.hpp>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
+
+# zf_precompile(TARGET [BULLET] [GTEST]): the common set, plus Bullet's headers for the physics
+# server (the only layer that may see them) or GoogleTest for test programs.
+function(zf_precompile target)
+    if(NOT ZEDFRONT_PCH)
+        return()
+    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 ZF "BULLET;GTEST" "" "")
+    set(headers ${ZF_PCH_COMMON})
+    if(ZF_BULLET)
+        list(APPEND headers <btBulletDynamicsCommon.h>)
+    endif()
+    if(ZF_GTEST)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
