@@ -35,9 +35,12 @@ struct ContentFlowTest : MenuTest {
     }
 };
 
-TEST_F(ContentFlowTest, FreshInstallGoesFromTitleThroughTheIntroToLevelOne) {
+TEST_F(ContentFlowTest, FreshInstallGoesFromBootThroughTitleAndIntroToLevelOne) {
     w->load_scene_now(content->project().scenes.front());
+    ASSERT_EQ(scene(), "Boot");
+    EXPECT_GT(run_until_scene_changes(2000), 0);  // the boot scene starts the music and moves on
     ASSERT_EQ(scene(), "Home");
+    EXPECT_NE(w->find("music"), nullptr) << "the music player outlives the boot scene";
     EXPECT_GT(run_until_scene_changes(2000), 60);  // the title stays a moment
     EXPECT_EQ(scene(), "movie_1");
     EXPECT_GT(run_until_scene_changes(2000), 60);

@@ -1,0 +1,362 @@
+"""The twelve level plans. Each returns (Level, build arguments); make.py writes the scenes.
+
+Rules of thumb the plans follow (they come from the zombies and spawners themselves):
+- a zombie farther than 35 units from the player removes itself, and one farther than 20 stands idle,
+  so zombies placed at the start stand within 30 units; the rest come from proximity spawners
+  (released once the player is within 25 units) and ray spawners (three zombies per level at most);
+- the finish opens once no zombie is left, so every zombie must be reachable;
+- trigger zones sit on the layer that ray casts skip, so shots pass through them.
+"""
+from make import Level
+
+PLANS = {}
+
+
+def plan(fn):
+    PLANS[int(fn.__name__.split("_")[1])] = fn
+    return fn
+
+
+@plan
+def level_1():
+    lv = Level(1, "THE ROAD", "Knife the dead on the road, then reach the finish. Pistol ammo lies by the walls.")
+    lv.corridor(-4.5, 4.5, -5.5, 57.5)
+    lv.lamps(-4.2, (8, 18, 30, 42))
+    # two walkers close to the start, one more released near the middle of the road
+    lv.zombie((0, 0, 11))
+    lv.zombie((0, 0, 19))
+    lv.spawner((0, 0, 40))
+    # the pistol: its ammunition in the side bays, where a player who looks around finds it
+    lv.pickups("pistol", [(3.4, 6), (-3.4, 24)])
+    lv.pickups("life", [(0, 30), (-3.4, 44)])
+    lv.crate((3.2, 3))
+    lv.drums([(-3.6, 14), (-3.6, 15.2)])
+    lv.boxes([(3.4, 36)])
+    lv.coins([(1.5, 6), (-1.5, 20), (1.5, 33), (-1.5, 46)])
+    lv.finish(52)
+    return lv, {}
+
+
+def door_wall(lv, z, x0, x1, door_x=0, slow=False, color=(0.45, 0.42, 0.4), height=3):
+    """A wall across the way at z from x0 to x1 with a door (3 wide) at door_x."""
+    left, right = door_x - 1.5, door_x + 1.5
+    if left > x0:
+        lv.wall(((x0 + left) / 2, height / 2, z), (left - x0, height, 0.6), color, "wall_cross")
+    if right < x1:
+        lv.wall(((right + x1) / 2, height / 2, z), (x1 - right, height, 0.6), color, "wall_cross")
+    lv.deco("lintel", (door_x, height + 0.6, z), (3.4, 1.2, 0.6), color)
+    lv.door((door_x, z), slow=slow)
+
+
+TOWN = dict(color=(0.5, 0.46, 0.42), ground=(0.3, 0.3, 0.31))
+INDOOR = dict(color=(0.55, 0.55, 0.6), ground=(0.38, 0.36, 0.33))
+
+
+@plan
+def level_2():
+    lv = Level(2, "BACK ALLEYS", "Doors open as you reach them. Rifle ammo waits behind each one.")
+    lv.corridor(-5, 5, -5, 82, height=4, **TOWN)
+    for z in (10, 30, 52, 70):
+        lv.deco(lv.uid("window"), (-4.45, 2.2, z), (0.1, 1.2, 2), (0.9, 0.8, 0.4), emission=(0.5, 0.4, 0.1))
+    lv.zombies([(-1, 0, 12), (1, 0, 16), (0, 0, 20)])
+    door_wall(lv, 26, -5, 5, **{"color": TOWN["color"]}, height=4)
+    lv.spawner((0, 0, 38), count=2)
+    door_wall(lv, 50, -5, 5, door_x=2, color=TOWN["color"], height=4)
+    lv.spawner((0, 0, 64), count=2)
+    lv.pickups("rifel", [(-3.5, 4), (3.5, 31), (-3.5, 55)])
+    lv.pickups("pistol", [(3.5, 8)])
+    lv.pickups("life", [(-3.5, 44)])
+    lv.crate((3.4, 44))
+    lv.drums([(-3.8, 36), (-3.8, 37.2), (3.8, 60)])
+    lv.bins([(3.8, 14), (-3.8, 66)])
+    lv.coins([(0, 5), (1, 28), (-1, 40), (2, 56), (0, 70)])
+    lv.lamps(4.4, (18, 42, 62), height=4.5)
+    lv.finish(77)
+    return lv, {}
+
+
+@plan
+def level_3():
+    lv = Level(3, "THE WAREHOUSE", "Wait at the red door until its bar runs out. Shotgun shells on the belts.",
+               music=2)
+    lv.corridor(-8, 8, -5, 90, height=6, **INDOOR)
+    lv.belt((-6, 0.45, 20), (2, 0.9, 30), speed=(0, 0.5))
+    lv.belt((6, 0.45, 62), (2, 0.9, 30), speed=(0, -0.5))
+    for z in (8, 16, 30, 40):
+        lv.deco(lv.uid("shelf"), (6.5, 1.5, z), (2.5, 3, 5), (0.35, 0.3, 0.25))
+    lv.zombies([(-2, 0, 10), (2, 0, 14), (0, 0, 22)], fat_every=3)
+    lv.boxes([(-3, 6), (4, 24), (-4, 33)])
+    lv.bins([(3, 3), (-2, 40)])
+    door_wall(lv, 46, -8, 8, slow=True, color=INDOOR["color"], height=6)
+    lv.spawner((-3, 0, 60), count=2)
+    lv.spawner((3, 0, 72), fat=True)
+    lv.pickups("shot", [(-6, 12), (6, 50), (-5, 66)])
+    lv.pickups("rifel", [(5, 5), (-6, 52)])
+    lv.pickups("life", [(0, 42)])
+    lv.crate((-6, 40))
+    lv.drums([(6.5, 70), (6.5, 71.2), (-6.5, 80)])
+    lv.coins([(0, 8), (2, 30), (-2, 55), (0, 75), (3, 82)])
+    lv.finish(86)
+    return lv, {}
+
+
+@plan
+def level_4():
+    lv = Level(4, "GAS STATION", "Hand bombs are yours now. Keep clear of the drums and the leaking pipes.")
+    lv.corridor(-10, 10, -5, 90, height=3, color=(0.6, 0.55, 0.45), ground=(0.4, 0.37, 0.3))
+    # pumps and a canopy
+    for x in (-4, 4):
+        for z in (24, 32):
+            lv.wall((x, 0.9, z), (1, 1.8, 0.8), (0.8, 0.2, 0.15), "pump")
+    lv.deco("canopy", (0, 4.2, 28), (14, 0.4, 14), (0.85, 0.85, 0.8))
+    for x in (-6.5, 6.5):
+        lv.deco(lv.uid("pillar"), (x, 2, 28), (0.5, 4, 0.5), (0.85, 0.85, 0.8))
+    lv.zombies([(-3, 0, 12), (3, 0, 16), (0, 0, 20), (-2, 0, 26)], fat_every=2)
+    lv.drums([(-8.5, 28), (-8.5, 29.2), (-7.4, 28.6), (8.5, 46), (8.5, 47.2), (2.5, 58)])
+    lv.acid((-9.4, 40), 90)
+    lv.acid((9.4, 52), -90)
+    lv.ray_spawner((-9, 64), fat=True, interval=2, yaw=90)
+    lv.spawner((4, 0, 74), count=2)
+    lv.pickups("bom", [(2, 6), (-6, 36), (6, 60)])
+    lv.pickups("shot", [(-6, 10), (5, 44)])
+    lv.pickups("rifel", [(7, 20)])
+    lv.pickups("life", [(0, 50), (-5, 70)])
+    lv.crate((7.5, 8))
+    lv.boxes([(-6, 50), (6, 78)])
+    lv.coins([(0, 10), (3, 30), (-3, 48), (0, 62), (2, 80)])
+    lv.finish(85)
+    return lv, {}
+
+
+@plan
+def level_5():
+    lv = Level(5, "THE SEWER", "Acid drips from the pipes. The blue mat by the ladder takes you back to the map.",
+               music=2)
+    green = dict(color=(0.3, 0.36, 0.32), ground=(0.25, 0.28, 0.24))
+    lv.corridor(-4, 4, -5, 40, height=4, **green)
+    lv.corridor(-4, 4, 40, 100, height=4, open_ends=True, **green)
+    lv.wall((0, 2, 100.5), (10, 4, 1), green["color"], "wall_end")
+    lv.belt((0, 0.02, 50), (2.5, 0.06, 98), speed=(0, 0.3), color=(0.3, 0.55, 0.2))
+    lv.fan((0, 3, 30), size=3, yaw=0)
+    lv.fan((0, 3, 70), size=3, yaw=0)
+    lv.zone((-2.5, 0, -3), "Levels", "BACK TO MAP", size=(2.5, 3, 2.5))
+    lv.auto_start(0.008)
+    lv.zombies([(-1, 0, 12), (1, 0, 18), (0, 0, 24)])
+    lv.acid((-3.6, 20), 90, height=2.5)
+    lv.acid((3.6, 36), -90, height=2.5)
+    lv.acid((-3.6, 58), 90, height=2.5)
+    lv.acid((3.6, 80), -90, height=2.5)
+    lv.spawner((0, 0, 48), count=2)
+    lv.spawner((0, 0, 66), fat=True)
+    lv.spawner((0, 0, 84), count=2)
+    lv.pickups("shot", [(2.5, 10), (-2.5, 52)])
+    lv.pickups("rifel", [(-2.5, 30), (2.5, 72)])
+    lv.pickups("bom", [(2.5, 62)])
+    lv.pickups("life", [(-2.5, 44), (2.5, 88)])
+    lv.crate((-2.8, 76), yaw=90)
+    lv.coins([(0, 8), (0, 34), (0, 60), (0, 90)])
+    lv.finish(95)
+    return lv, {}
+
+
+@plan
+def level_6():
+    lv = Level(6, "HIGHWAY", "Drive! Hold the left half to go, the right half to back up; tilt to steer.",
+               music=2, car=True)
+    lv.corridor(-7, 7, -10, 230, height=1.2, color=(0.6, 0.6, 0.62), ground=(0.2, 0.2, 0.22))
+    for z in range(0, 230, 12):
+        lv.deco(lv.uid("stripe"), (0, 0.01, z), (0.25, 0.02, 5), (0.9, 0.85, 0.5))
+    lv.zombies([(-3, 0, 25), (3, 0, 30)])
+    lv.spawner((-3, 0, 70), count=2)
+    lv.spawner((3, 0, 120), count=2)
+    lv.spawner((0, 0, 170), fat=True)
+    lv.boxes([(4, 45), (-4, 95), (0, 140)])
+    lv.drums([(-5.5, 60), (5.5, 110), (-5.5, 160)])
+    lv.acid((-6.5, 85), 90, height=0.8)
+    lv.acid((6.5, 150), -90, height=0.8)
+    lv.pickups("life", [(0, 100), (2, 190)])
+    lv.coins([(0, 20), (0, 80), (0, 130), (0, 200)])
+    lv.finish(220)
+    return lv, {}
+
+
+@plan
+def level_7():
+    lv = Level(7, "THE PARK", "The dead crawl out of the ground here. Fat ones take a lot of lead.")
+    lv.corridor(-14, 14, -5, 95, height=2, color=(0.3, 0.25, 0.18), ground=(0.22, 0.34, 0.18))
+    for i, (x, z) in enumerate([(-10, 10), (9, 18), (-8, 34), (11, 44), (-11, 58), (8, 70), (-9, 84)]):
+        lv.wall((x, 1.5, z), (0.6, 3, 0.6), (0.3, 0.22, 0.12), "trunk")
+        lv.deco(lv.uid("crown"), (x, 3.8, z), (3, 2.6, 3), (0.15, 0.35, 0.12), "sphere")
+    lv.wall((0, 0.4, 50), (5, 0.8, 5), (0.5, 0.5, 0.55), "fountain")
+    lv.fan((0, 1.6, 50), size=2, rate=(0, 90, 0), color=(0.6, 0.8, 1.0))
+    lv.zombies([(-4, 0, 12), (4, 0, 15), (0, 0, 20), (-6, 0, 24), (6, 0, 27)], fat_every=3)
+    lv.ray_spawner((-13, 40), interval=1.5, yaw=90)
+    lv.ray_spawner((13, 62), fat=True, interval=1.5, yaw=-90)
+    lv.spawner((-4, 0, 68), count=2)
+    lv.spawner((4, 0, 78), fat=True, count=2)
+    lv.pickups("shot", [(-6, 6), (6, 38), (-4, 64)])
+    lv.pickups("rifel", [(6, 8), (-6, 46)])
+    lv.pickups("bom", [(0, 30), (4, 72)])
+    lv.pickups("life", [(-8, 52), (8, 80)])
+    lv.crate((11, 30), yaw=90)
+    lv.bins([(-12, 20), (12, 56), (-12, 76)])
+    lv.coins([(0, 10), (-5, 36), (5, 56), (0, 74), (0, 86)])
+    lv.finish(90)
+    return lv, {}
+
+
+@plan
+def level_8():
+    lv = Level(8, "THE FACTORY", "Belts, gears and two slow doors. Hold your ground while the bars run out.",
+               music=2)
+    lv.corridor(-9, 9, -5, 110, height=7, color=(0.42, 0.4, 0.38), ground=(0.3, 0.3, 0.3))
+    lv.belt((-6.5, 0.45, 20), (2, 0.9, 36), speed=(0, 0.8))
+    lv.belt((6.5, 0.45, 60), (2, 0.9, 30), speed=(0, -0.8))
+    lv.belt((-6.5, 0.45, 92), (2, 0.9, 26), speed=(0, 0.8))
+    lv.fan((8.3, 4, 20), size=3, rate=(60, 0, 0), yaw=90)
+    lv.fan((-8.3, 4, 60), size=3, rate=(-60, 0, 0), yaw=90)
+    lv.fan((0, 6, 85), size=4, rate=(0, 0, 45))
+    lv.zombies([(-2, 0, 12), (2, 0, 16), (0, 0, 20), (-3, 0, 24)], fat_every=2)
+    door_wall(lv, 34, -9, 9, slow=True, color=(0.42, 0.4, 0.38), height=7)
+    lv.spawner((-2, 0, 46), count=2)
+    lv.spawner((3, 0, 54), fat=True)
+    lv.ray_spawner((-8.5, 58), fat=True, interval=2, yaw=90)
+    door_wall(lv, 70, -9, 9, door_x=-3, slow=True, color=(0.42, 0.4, 0.38), height=7)
+    lv.spawner((0, 0, 84), count=3)
+    lv.spawner((3, 0, 96), fat=True, count=2)
+    lv.pickups("shot", [(4, 8), (-4, 40), (4, 76)])
+    lv.pickups("rifel", [(-4, 6), (4, 44), (-4, 80)])
+    lv.pickups("bom", [(2, 28), (-2, 88)])
+    lv.pickups("pistol", [(0, 62)])
+    lv.pickups("life", [(-5, 30), (5, 66), (0, 100)])
+    lv.crate((5, 28))
+    lv.crate((-5, 64))
+    lv.drums([(7.5, 44), (7.5, 45.2), (-7.5, 100)])
+    lv.boxes([(-4, 14), (5, 90)])
+    lv.coins([(0, 10), (0, 40), (0, 60), (0, 80), (0, 100)])
+    lv.finish(105)
+    return lv, {}
+
+
+@plan
+def level_9():
+    lv = Level(9, "THE HOSPITAL", "Ward by ward: every door hides more of them. Medkits help.")
+    wall = (0.8, 0.82, 0.8)
+    lv.corridor(-6, 6, -5, 120, height=3.5, color=wall, ground=(0.55, 0.6, 0.58))
+    for z in (8, 20, 44, 56, 80, 92):
+        for x in (-5.2, 5.2):
+            lv.wall((x, 0.4, z), (1.4, 0.8, 2.2), (0.9, 0.9, 0.95), "bed")
+    lv.zombies([(-2, 0, 10), (2, 0, 14), (0, 0, 18), (-3, 0, 22), (3, 0, 25)], fat_every=4)
+    door_wall(lv, 32, -6, 6, color=wall, height=3.5)
+    lv.spawner((-2, 0, 46), count=2)
+    lv.spawner((2, 0, 52), fat=True)
+    door_wall(lv, 64, -6, 6, door_x=2, slow=True, color=wall, height=3.5)
+    lv.ray_spawner((-5.5, 76), interval=1, yaw=90)
+    lv.spawner((0, 0, 84), count=3)
+    door_wall(lv, 98, -6, 6, door_x=-2, color=wall, height=3.5)
+    lv.spawner((2, 0, 108), fat=True, count=2)
+    lv.pickups("life", [(4, 12), (-4, 40), (4, 70), (-4, 104)])
+    lv.pickups("rifel", [(-4, 6), (4, 36), (-4, 72)])
+    lv.pickups("shot", [(4, 28), (-4, 60), (4, 100)])
+    lv.pickups("bom", [(0, 42), (0, 88)])
+    lv.crate((-4.5, 28), yaw=90)
+    lv.crate((4.5, 94), yaw=90)
+    lv.bins([(-5, 50), (5, 86)])
+    lv.boxes([(3, 40), (-3, 110)])
+    lv.coins([(0, 8), (0, 36), (0, 62), (0, 90), (0, 112)])
+    lv.finish(115)
+    return lv, {}
+
+
+@plan
+def level_10():
+    lv = Level(10, "THE BRIDGE", "Floor it across the bridge. Acid pipes hang from the girders.",
+               music=2, car=True)
+    lv.corridor(-6, 6, -10, 260, height=1.4, color=(0.5, 0.3, 0.2), ground=(0.32, 0.3, 0.28))
+    lv.deco("river", (0, -3, 125), (80, 0.2, 300), (0.15, 0.25, 0.4))
+    for z in range(10, 260, 20):
+        for x in (-6.5, 6.5):
+            lv.deco(lv.uid("girder"), (x, 4, z), (0.5, 8, 0.5), (0.5, 0.3, 0.2))
+        lv.deco(lv.uid("beam"), (0, 8, z), (13.5, 0.5, 0.5), (0.5, 0.3, 0.2))
+    lv.zombies([(-2, 0, 22), (2, 0, 28), (0, 0, 32)], fat_every=3)
+    for z, x in ((60, -2), (100, 2), (140, -2), (180, 2), (220, 0)):
+        lv.spawner((x, 0, z), fat=(z % 80 == 20), count=2)
+    for z, side in ((50, 1), (90, -1), (130, 1), (170, -1), (210, 1)):
+        lv.acid((-5.6 * side, z), 90 * side, height=0.8)
+    lv.boxes([(3, 75), (-3, 115), (3, 155), (-3, 195)])
+    lv.drums([(-4.5, 120), (4.5, 200)])
+    lv.pickups("life", [(0, 110), (0, 190)])
+    lv.coins([(0, 40), (0, 120), (0, 200), (0, 240)])
+    lv.finish(250)
+    return lv, {}
+
+
+@plan
+def level_11():
+    lv = Level(11, "THE BARRACKS", "The army base fell first. Take its crates and hold the yard.")
+    olive = dict(color=(0.4, 0.42, 0.3), ground=(0.36, 0.34, 0.26))
+    lv.corridor(-12, 12, -5, 115, height=3, **olive)
+    for z in (20, 50, 80):
+        lv.wall((-7, 1.2, z), (4, 2.4, 8), (0.35, 0.38, 0.28), "hut")
+        lv.wall((7, 1.2, z + 12), (4, 2.4, 8), (0.35, 0.38, 0.28), "hut")
+    lv.fan((-7, 3.2, 50), size=1.5, rate=(0, 200, 0), color=(0.2, 0.2, 0.2))
+    lv.auto_start(0.006)
+    lv.zombies([(-3, 0, 10), (3, 0, 13), (0, 0, 17), (-5, 0, 22), (5, 0, 25), (0, 0, 28)], fat_every=3)
+    lv.ray_spawner((-11.5, 40), fat=True, interval=1, yaw=90)
+    lv.ray_spawner((11.5, 70), fat=True, interval=1, yaw=-90)
+    lv.spawner((0, 0, 46), count=3)
+    lv.spawner((-3, 0, 64), fat=True, count=2)
+    lv.spawner((3, 0, 88), count=3)
+    lv.spawner((0, 0, 102), fat=True, count=2)
+    lv.crate((10, 8), yaw=90)
+    lv.crate((-10, 36), yaw=90)
+    lv.crate((10, 60), yaw=90)
+    lv.crate((-10, 96), yaw=90)
+    lv.drums([(3, 34), (3, 35.2), (-4, 74), (-4, 75.2), (6, 100)])
+    lv.pickups("bom", [(0, 6), (0, 56), (-4, 84)])
+    lv.pickups("shot", [(4, 30), (-4, 66)])
+    lv.pickups("rifel", [(-4, 44), (4, 92)])
+    lv.pickups("life", [(0, 40), (0, 76), (-4, 106)])
+    lv.boxes([(-6, 30), (8, 46), (-8, 104)])
+    lv.coins([(0, 8), (0, 38), (0, 58), (0, 78), (0, 98)])
+    lv.finish(110)
+    return lv, {}
+
+
+@plan
+def level_12():
+    lv = Level(12, "THE ROOFTOP", "The helicopter waits on the roof. Clear the helipad and get aboard.",
+               music=2)
+    roof = dict(color=(0.35, 0.35, 0.38), ground=(0.28, 0.28, 0.3))
+    lv.corridor(-12, 12, -5, 110, height=1.2, **roof)
+    lv.deco("skyline1", (-40, 10, 60), (20, 20, 120), (0.12, 0.12, 0.16))
+    lv.deco("skyline2", (40, 14, 60), (20, 28, 120), (0.12, 0.12, 0.16))
+    for z in (20, 45, 70):
+        lv.wall((-6, 1.5, z), (3, 3, 3), (0.45, 0.45, 0.48), "vent")
+        lv.fan((-6, 3.05, z), size=1.2, rate=(0, 240, 0), color=(0.2, 0.2, 0.22))
+        lv.wall((6, 1.5, z + 10), (3, 3, 3), (0.45, 0.45, 0.48), "vent")
+    lv.deco("helipad", (0, 0.02, 100), (12, 0.04, 12), (0.2, 0.2, 0.2), "cylinder")
+    lv.deco("helipad_h", (0, 0.05, 100), (1, 0.02, 5), (0.95, 0.95, 0.95))
+    lv.zombies([(-3, 0, 10), (3, 0, 12), (0, 0, 16), (-6, 0, 20), (6, 0, 24), (-2, 0, 28), (2, 0, 30)],
+               fat_every=2)
+    lv.ray_spawner((-11.5, 36), fat=True, interval=1, yaw=90)
+    lv.ray_spawner((11.5, 58), fat=True, interval=1, yaw=-90)
+    lv.spawner((0, 0, 44), fat=True, count=2)
+    lv.spawner((-4, 0, 56), count=3)
+    lv.spawner((4, 0, 72), fat=True, count=2)
+    lv.spawner((0, 0, 86), count=3)
+    lv.spawner((-5, 0, 96), fat=True, count=2)
+    lv.acid((-11.4, 64), 90, height=1)
+    lv.acid((11.4, 84), -90, height=1)
+    lv.crate((10, 6), yaw=90)
+    lv.crate((-10, 50), yaw=90)
+    lv.crate((10, 82), yaw=90)
+    lv.drums([(8, 40), (8, 41.2), (-8, 66), (-8, 67.2), (9, 92)])
+    lv.pickups("bom", [(0, 6), (0, 50), (-4, 80)])
+    lv.pickups("shot", [(4, 26), (-4, 60), (4, 88)])
+    lv.pickups("rifel", [(-4, 34), (4, 64)])
+    lv.pickups("life", [(0, 38), (0, 70), (-3, 92)])
+    lv.boxes([(-9, 30), (9, 54), (-9, 86)])
+    lv.coins([(0, 8), (0, 32), (0, 56), (0, 80), (0, 104)])
+    lv.finish(102, movie="mov")
+    return lv, {}

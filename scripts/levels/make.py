@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Writes the level scenes content/scenes/1.json .. 12.json from the plans in levels.py.
+
+Every level shares one HUD (hud.json: the seven panels, the controls, weapons and ads objects); the
+plans only say what is different: the place, the zombies, the pick-ups and the hazards. Run it after
+editing a plan and commit the scenes it writes:  python3 scripts/levels/make.py
+"""
+import copy
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, HERE)
+import jsonfmt  # noqa: E402
+
+TRIGGER_LAYER = 2  # ray casts skip it: shots and the aim ray pass through trigger zones
+
+
+def template_name(path):
+    with open(os.path.join(CONTENT, "resources", path + ".json")) as f:
+        return json.load(f)["name"]
+
+
+class Level:
+    def __init__(self, number, title, hint, music=1, car=False):
+        self.number = number
+        self.title = title
+        self.hint = hint
+        self.music = music
+        self.car = car
+        self.objects = []
+        self.play_ui = []  # extra objects on the play panel (zone buttons)
+        self.start_bar = None
+        self.counter = {}
+
+    def uid(self, stem):
+        n = self.counter.get(stem, 0) + 1
+        self.counter[stem] = n
+        return f"{stem}{n}"
+
+    # --- places -------------------------------------------------------------------------------
+    def ground(self, pos, size, color=(0.32, 0.36, 0.28), name="ground", rot=None):
+        o = {"name": name, "tag": "ground", "position": list(pos), "scale": list(size),
+             "colliders": [{"shape": "box"}],
+             "renderer": {"mesh": "box", "color": list(color) + [1]}}
+        if rot:
+            o["rotation"] = list(rot)
+        self.objects.append(o)
+        return o
+
+    def wall(self, pos, size, color=(0.45, 0.42, 0.4), name="wall", rot=None, tag="wall"):
+        o = {"name": name, "tag": tag, "position": list(pos), "scale": list(size),
+             "colliders": [{"shape": "box"}],
+             "renderer": {"mesh": "box", "color": list(color) + [1]}}
+        if rot:
+            o["rotation"] = list(rot)
+        self.objects.append(o)
+        return o
+
+    def deco(self, name, pos, size, color, mesh="box", emission=None, rot=None, texture=None):
+        """Scenery without a volume."""
+        r = {"mesh": mesh, "color": list(color) + [1]}
+        if emission:
+            r["emission"] = list(emission)
+        if texture:
+            r["texture"] = texture
+        o = {"name": name, "position": list(pos), "scale": list(size), "renderer": r}
+        if rot:
+            o["rotation"] = list(rot)
+        self.objects.append(o)
+        return o
+
+    def corridor(self, x0, x1, z0, z1, height=3, color=(0.45, 0.42, 0.4), ground=(0.32, 0.36, 0.28),
+                 open_ends=False):
+        """A walled rectangle of floor from (x0, z0) to (x1, z1)."""
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        w, d = x1 - x0, z1 - z0
+        self.ground((cx, -0.5, cz), (w + 2, 1, d + 2), ground)
+        self.wall((x0 - 0.5, height / 2, cz), (1, height, d + 2), color, "wall_left")
+        self.wall((x1 + 0.5, height / 2, cz), (1, height, d + 2), color, "wall_right")
+        if not open_ends:
+            self.wall((cx, height / 2, z0 - 0.5), (w + 2, height, 1), color, "wall_back")
+            self.wall((cx, height / 2, z1 + 0.5), (w + 2, height, 1), color, "wall_end")
+
+    def lamps(self, x, zs, height=4):
+        for z in zs:
+            self.deco(self.uid("lamp"), (x, 0, z), (0.3, height, 0.3), (0.2, 0.2, 0.25), "cylinder",
+                      emission=(0.1, 0.1, 0.05))
+            self.deco(self.uid("lamplight"), (x, height, z), (0.5, 0.5, 0.5), (1, 0.9, 0.6), "sphere",
+                      emission=(1, 0.85, 0.5))
+
+    # --- things from templates ----------------------------------------------------------------
+    def place(self, path, pos, yaw=0, name=None):
+        o = {"name": name or template_name(path), "prefab": path, "position": list(pos)}
+        if yaw:
+            o["rotation"] = [0, yaw, 0]
+        self.objects.append(o)
+        return o
+
+    def zombie(self, pos, fat=False, yaw=180):
+        return self.place("Prefab/zombie_fat" if fat else "Prefab/zombie", pos, yaw, "enemy")
+
+    def zombies(self, points, fat_every=0):
+        for i, p in enumerate(points):
+            self.zombie(p, fat=bool(fat_every) and (i + 1) % fat_every == 0)
+
+    def pickups(self, kind, points):
+        for p in points:
+            self.place("Prefab/pick_" + kind, (p[0], 0.5, p[1]))
+
+    def coins(self, points):
+        for p in points:
+            self.place("Prefab/coin", (p[0], 0.8, p[1]))
+
+    def drums(self, points):
+        for p in points:
+            self.place("Prefab/drum", (p[0], 0, p[1]))
+
+    def crate(self, pos, yaw=0):
+        self.place("Prefab/crate", (pos[0], 0, pos[1]), yaw)
+
+    def door(self, pos, slow=False, yaw=0):
+        self.place("Prefab/door_slow" if slow else "Prefab/door", (pos[0], 0, pos[1]), yaw)
+
+    def boxes(self, points):
+        """Breakable stacks that burst when the soldier runs into them."""
+        for p in points:
+            self.place("Prefab/boxes", (p[0], 0, p[1]))
+
+    def bins(self, points):
+        for p in points:
+            self.place("Prefab/bin", (p[0], 0, p[1]))
+
+    def finish(self, z, x=0, movie=None):
+        if movie:
+            self.place("Prefab/finish_movie", (x, 0, z))
+        else:
+            self.place("Prefab/finish", (x, 0, z))
+
+    # --- spawners and hazards -----------------------------------------------------------------
+    def spawner(self, pos, fat=False, count=1, yaw=180):
+        """Proximity spawner: releases its zombies once the player is within 25 units."""
+        self.objects.append({
+            "name": self.uid("spawner_near"), "position": list(pos), "rotation": [0, yaw, 0],
+            "components": [{"type": "create_zombie", "fields": {
+                "zom": ["Prefab/zombie_fat" if fat else "Prefab/zombie"], "zom_lim": count}}]})
+
+    def ray_spawner(self, pos, fat=False, interval=1.5, yaw=180):
+        """Ray-woken spawner: wakes when one of its four rays meets the player; all of a level's
+        ray spawners release three zombies between them."""
+        second = "Prefab/zombie_fat" if fat else "Prefab/zombie"
+        self.objects.append({
+            "name": self.uid("spawner_rays"), "position": [pos[0], 1, pos[1]], "rotation": [0, yaw, 0],
+            "components": [{"type": "c_zom", "fields": {"obj": ["Prefab/zombie", second],
+                                                       "tim_lim": interval}}],
+            "children": [{"name": "hole", "position": [0, -0.98, 0], "scale": [1.6, 0.02, 1.6],
+                          "renderer": {"mesh": "cylinder", "color": [0.08, 0.07, 0.06, 1]}}]})
+
+    def acid(self, pos, yaw, height=1.0):
+        """A broken pipe that spits acid along its forward axis."""
+        self.objects.append({
+            "name": self.uid("acid_spout"), "position": [pos[0], height, pos[1]], "rotation": [0, yaw, 0],
+            "components": [{"type": "acidthrough"}],
+            "children": [{"name": "pipe", "rotation": [90, 0, 0], "scale": [0.35, 0.5, 0.35],
+                          "renderer": {"mesh": "cylinder", "color": [0.35, 0.4, 0.3, 1],
+                                       "emission": [0.1, 0.3, 0.02]}}]})
+
+    def fan(self, pos, size=3, rate=(0, 0, 120), color=(0.3, 0.3, 0.32), yaw=0):
+        """Spinning blades: a ventilation fan or a windmill."""
+        blades = [{"name": "blade", "rotation": [0, 0, a], "scale": [size, 0.3, 0.1],
+                   "renderer": {"mesh": "box", "color": list(color) + [1]}} for a in (0, 60, 120)]
+        self.objects.append({"name": self.uid("fan"), "position": list(pos), "rotation": [0, yaw, 0],
+                             "components": [{"type": "roll1", "fields": {"dir": list(rate)}}],
+                             "children": blades})
+
+    def belt(self, pos, size, speed=(0, 0.6), color=(0.55, 0.55, 0.55), tag=None):
+        """Scrolling texture: a conveyor belt, running water or a flowing sludge channel."""
+        o = {"name": self.uid("belt"), "position": list(pos), "scale": list(size),
+             "renderer": {"mesh": "box", "color": list(color) + [1], "texture": "textures/stripes.png"},
+             "components": [{"type": "offetroll", "fields": {"speedx": speed[0], "speedy": speed[1]}}]}
+        if tag:
+            o["tag"] = tag
+            o["colliders"] = [{"shape": "box"}]
+        self.objects.append(o)
+
+    def zone(self, pos, lev, label, size=(3, 3, 3)):
+        """Zone button: standing in it shows a play button that leaves for scene `lev`."""
+        zid = self.uid("zone")
+        self.objects.append({
+            "id": zid, "name": "zone_" + lev, "layer": TRIGGER_LAYER, "position": list(pos),
+            "colliders": [{"shape": "box", "size": list(size), "center": [0, size[1] / 2, 0],
+                           "trigger": True}],
+            "components": [{"type": "goscene1", "fields": {"lev": lev, "playbut": "#" + zid + "_btn"}}],
+            "children": [{"name": "mat", "position": [0, 0.02, 0], "scale": [size[0], 0.04, size[2]],
+                          "renderer": {"mesh": "box", "color": [0.15, 0.35, 0.7, 1],
+                                       "emission": [0.05, 0.15, 0.4]}},
+                         {"name": "sign", "position": [0, 2.6, 0], "rotation": [0, 180, 0],
+                          "text3d": {"text": label, "size": 0.5, "color": [0.9, 0.9, 1, 1]}}]})
+        self.play_ui.append({
+            "id": zid + "_btn", "name": "zone_button", "ui": {
+                "anchor": [0.5, 0.3], "size": [320, 80], "image": [0.15, 0.35, 0.7, 0.95],
+                "text": label, "font_size": 28, "color": [1, 1, 1, 1],
+                "button": {"target": "#" + zid, "component": "goscene1", "operation": "onclick"}}})
+
+    def auto_start(self, speed=0.01):
+        """A loading bar on the start panel that starts the level by itself once full."""
+        self.start_bar = speed
+
+    # --- the scene ----------------------------------------------------------------------------
+    def build(self, player_pos=(0, 0, 0), player_yaw=0):
+        scene = []
+        scene += self.objects
+        if self.car:
+            scene.append({"name": "camrig", "prefab": "Prefab/camrig_car"})
+            p = {"name": "Player", "prefab": "Prefab/car",
+                 "position": [player_pos[0], 0.45, player_pos[2]]}
+        else:
+            scene.append({"name": "camrig", "prefab": "Prefab/camrig"})
+            p = {"name": "Player", "prefab": "Prefab/soldier",
+                 "position": [player_pos[0], 0.9, player_pos[2]]}
+        if player_yaw:
+            p["rotation"] = [0, player_yaw, 0]
+        scene.append(p)
+        scene.append({"name": "music choice",
+                      "components": [{"type": "selectSound", "fields": {"soundnum": self.music}}]})
+        scene.append({"id": "sounds", "name": "sounds",
+                      "components": [{"type": "gOver_s", "fields": {"sou": ["#snd_play", "#snd_over"]}}],
+                      "children": [
+                          {"id": "snd_play", "name": "play sound",
+                           "audio": {"clip": "sound/play", "volume": 0.5, "play_on_start": True}},
+                          {"id": "snd_over", "name": "game over sound",
+                           "audio": {"clip": "sound/gameover", "play_on_start": True}}]})
+        scene += self.hud()
+        return {"objects": scene}
+
+    def hud(self):
+        with open(os.path.join(HERE, "hud.json")) as f:
+            objs = json.load(f)["objects"]
+        state = next(o for o in objs if o["name"] == "gameOn")
+        state["components"][0]["fields"]["car_mode"] = self.car
+        ui = next(o for o in objs if o["name"] == "ui")
+        panels = {c["id"]: c for c in ui["children"]}
+        start = panels["p6"]
+        for c in start["children"]:
+            if c["name"] == "start_title":
+                c["ui"]["text"] = f"LEVEL {self.number}: {self.title}"
+                c["ui"]["size"] = [1100, 90]
+                c["ui"]["font_size"] = 54
+            if c["name"] == "start_hint":
+                c["ui"]["text"] = self.hint
+                c["ui"]["size"] = [1200, 40]
+        if self.start_bar:
+            start["children"] += [
+                {"name": "startbar_back", "ui": {"anchor": [0.5, 0.24], "size": [600, 16],
+                                                 "image": [0.1, 0.1, 0.1, 0.8]}},
+                {"name": "startbar", "ui": {"anchor": [0.5, 0.24], "size": [600, 16],
+                                            "image": [0.9, 0.8, 0.2, 1]},
+                 "components": [{"type": "loading2", "fields": {"load_speed": self.start_bar,
+                                                                "gamestart": "#startbtn"}}]},
+                {"name": "startbar_label", "ui": {"anchor": [0.5, 0.19], "size": [600, 30],
+                                                  "text": "get ready...", "font_size": 20,
+                                                  "color": [1, 1, 1, 1]}}]
+        pause = panels["p2"]
+        pause["children"] += [
+            {"id": "snd_on", "name": "sound on", "ui": {
+                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0.2, 0.5, 0.25, 0.9],
+                "text": "SOUND: ON", "font_size": 24, "color": [1, 1, 1, 1]}},
+            {"id": "snd_off", "name": "sound off", "ui": {
+                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0.4, 0.15, 0.15, 0.9],
+                "text": "SOUND: OFF", "font_size": 24, "color": [1, 1, 1, 1]}},
+            {"id": "snd_btn", "name": "sound button", "ui": {
+                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0, 0, 0, 0],
+                "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
+             "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
+        panels["p3"]["children"] += self.play_ui
+        if self.car:
+            objs = [o for o in objs if o["name"] != "weapons"]
+            controls = panels["controls"]
+            controls["children"] = [
+                {"name": "drive_hint", "ui": {"anchor": [0.25, 0.08], "size": [500, 40],
+                                              "text": "hold left half: drive", "font_size": 24,
+                                              "color": [1, 1, 1, 0.8]}},
+                {"name": "reverse_hint", "ui": {"anchor": [0.75, 0.08], "size": [500, 40],
+                                                "text": "hold right half: reverse", "font_size": 24,
+                                                "color": [1, 1, 1, 0.8]}},
+                {"name": "steer_hint", "ui": {"anchor": [0.5, 0.16], "size": [600, 36],
+                                              "text": "tilt the phone (Q / E) to steer", "font_size": 22,
+                                              "color": [1, 1, 1, 0.7]}}]
+        return objs
+
+
+def write(level, **build):
+    scene = level.build(**build)
+    path = os.path.join(CONTENT, "scenes", f"{level.number}.json")
+    jsonfmt.write(path, scene)
+    return path
+
+
+if __name__ == "__main__":
+    import levels
+    wanted = set(sys.argv[1:])
+    for number, plan in levels.PLANS.items():
+        if wanted and str(number) not in wanted:
+            continue
+        lv, build = plan()
+        print(write(lv, **build))
