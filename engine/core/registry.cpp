@@ -120,34 +120,36 @@ json ref_to_json(const ObjRef& r) {
     return nullptr;
 }
 
+FieldError unknown_id(std::string_view id) {
+    return FieldError("names \"#" + std::string(id) + "\", which is not an object of this file");
+}
+
+FieldError lacks_part(std::string_view id, FieldType part) {
+    return FieldError("names \"#" + std::string(id) + "\", which has no " + field_type_name(part) +
+                      " part");
+}
+
+bool has_part(const GameObject& o, FieldType part) {
+    switch (part) {
+        case FieldType::Text:
+            return o.ui() != nullptr || o.text3d() != nullptr;
+        case FieldType::Image:
+            return o.ui() != nullptr;
+        case FieldType::Audio:
+            return o.audio() != nullptr;
+        case FieldType::Animator:
+            return o.animator() != nullptr;
+        default:
+            return true;
+    }
+}
+
 ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part) {
     if (j.is_null()) return ObjRef();
     expect(j.is_string() && j.get_ref<const std::string&>().size() > 1 &&
                j.get_ref<const std::string&>()[0] == '#',
            "a reference \"#id\"");
-    const std::string id = j.get<std::string>().substr(1);
-    GameObject* o = ctx.object_by_id(id);
-    if (!o) throw FieldError("names \"#" + id + "\", which is not an object of this file");
-    bool ok = true;
-    switch (part) {
-        case FieldType::Text:
-            ok = o->ui() != nullptr || o->text3d() != nullptr;
-            break;
-        case FieldType::Image:
-            ok = o->ui() != nullptr;
-            break;
-        case FieldType::Audio:
-            ok = o->audio() != nullptr;
-            break;
-        case FieldType::Animator:
-            ok = o->animator() != nullptr;
-            break;
-        default:
-            break;
-    }
-    if (!ok)
-        throw FieldError("names \"#" + id + "\", which has no " + field_type_name(part) + " part");
-    return o->ref();
+    return ctx.object(std::string_view(j.get_ref<const std::string&>()).substr(1), part);
 }
 
 }  // namespace detail

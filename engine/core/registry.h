@@ -50,9 +50,12 @@ struct FieldError : std::runtime_error {
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
-    virtual GameObject* object_by_id(std::string_view id) = 0;  // null when unknown
-    virtual Prefab prefab(std::string_view path) = 0;           // null when unknown
-    virtual ClipRef clip(std::string_view path) = 0;            // null when unknown
+    // The object "#id" names in the file being loaded, which must carry the part `kind` asks
+    // for; throws FieldError (detail::unknown_id, detail::lacks_part) when it does not. Checking
+    // content against descriptions alone returns an empty handle.
+    virtual ObjRef object(std::string_view id, FieldType kind) = 0;
+    virtual Prefab prefab(std::string_view path) = 0;  // null when unknown
+    virtual ClipRef clip(std::string_view path) = 0;   // null when unknown
 };
 
 struct FieldInfo {
@@ -144,6 +147,9 @@ namespace detail {
 json ref_to_json(const ObjRef& r);
 ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part);
 void expect(bool ok, const char* what);
+FieldError unknown_id(std::string_view id);
+FieldError lacks_part(std::string_view id, FieldType part);
+bool has_part(const GameObject& obj, FieldType part);
 }  // namespace detail
 
 template <>

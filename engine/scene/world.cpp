@@ -4,11 +4,12 @@
 #include <map>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
+#include "engine/core/registry.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/core/registry.h"
 
 namespace engine {
 
@@ -111,14 +112,16 @@ GameObject& World::create(std::string name, GameObject* parent) {
 class LoadContext : public FieldContext {
 public:
     LoadContext(World& w) : world(w) {}
-    GameObject* object_by_id(std::string_view id) override {
-        auto it = ids.find(std::string(id));
-        return it == ids.end() ? nullptr : it->second;
+    ObjRef object(std::string_view id, FieldType kind) override {
+        auto it = ids.find(id);
+        if (it == ids.end()) throw detail::unknown_id(id);
+        if (!detail::has_part(*it->second, kind)) throw detail::lacks_part(id, kind);
+        return it->second->ref();
     }
     Prefab prefab(std::string_view path) override { return world.load_prefab(path); }
     ClipRef clip(std::string_view path) override { return world.load_clip(path); }
     World& world;
-    std::map<std::string, GameObject*> ids;
+    std::map<std::string, GameObject*, std::less<>> ids;
     std::vector<std::pair<GameObject*, const ObjectDesc*>> built;
 };
 
@@ -224,8 +227,8 @@ std::vector<GameObject*> World::instantiate_roots(std::span<const ObjectDesc* co
         }
         if (obj->ui() && obj->ui()->has_button && !obj->ui()->button.target.empty()) {
             auto& b = obj->ui()->button;
-            if (auto* t = ctx.object_by_id(b.target.substr(1)))
-                b.target_object = t->weak_from_this();
+            if (auto t = ctx.ids.find(std::string_view(b.target).substr(1)); t != ctx.ids.end())
+                b.target_object = t->second->weak_from_this();
         }
     }
     for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->set_active(descs[i]->active);

@@ -15,17 +15,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/services/ads.h"
-#include "engine/content/content.h"
-#include "engine/services/input.h"
-#include "engine/services/log.h"
+#include "engine/content/desc.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/time.h"
+#include "engine/services/ads.h"
+#include "engine/services/input.h"
+#include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/store/store.h"
-#include "engine/scene/time.h"
 
 namespace engine {
+
+class Content;
 
 struct AudioState {
     float master_volume = 1;

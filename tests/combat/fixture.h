@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/core/registry.h"

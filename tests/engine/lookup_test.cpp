@@ -1,6 +1,7 @@
 // Lookup by name: only active objects, earliest created first, kept current on rename.
 #include <gtest/gtest.h>
 
+#include "engine/content/content.h"
 #include "engine/scene/world.h"
 
 TEST(Lookup, FindsTheEarliestActiveObjectAndFollowsRenamesAndActivity) {
