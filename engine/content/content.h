@@ -6,81 +6,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation/animator.h"
-#include "engine/core/parts.h"
-#include "engine/physics/collider.h"
-#include "engine/core/registry.h"
-#include "engine/core/resources.h"
+#include "engine/content/desc.h"
 
 namespace engine {
-
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct ProjectSettings {
-    std::vector<std::string> scenes;  // build order; the first is where the game starts
-    float fixed_step = 0.02f;
-    bool rays_hit_triggers = true;
-    vec2 reference_screen{1280, 720};
-    nlohmann::json settings = nlohmann::json::object();  // "ads", "maker_url", ...
-    int build_index(std::string_view scene) const;       // -1 when not in the list
-};
-
-struct BodyDesc {
-    float mass = 1, drag = 0, angular_drag = 0.05f;
-    bool gravity = true, kinematic = false;
-    std::array<bool, 3> freeze_rotation{false, false, false};
-};
-struct ColliderDesc {
-    Shape shape = Shape::Box;
-    vec3 size{1, 1, 1};
-    float radius = 0.5f, height = 2.0f;
-    vec3 center{0, 0, 0};
-    bool trigger = false, enabled = true;
-};
-struct AudioDesc {
-    ClipRef clip;
-    bool loop = false;
-    float volume = 1;
-    bool play_on_start = false;
-};
-struct ComponentDesc {
-    const ClassInfo* cls = nullptr;
-    nlohmann::json fields = nlohmann::json::object();
-};
-
-struct ObjectDesc {
-    std::string id, name, tag = "Untagged";
-    int layer = 0;
-    bool active = true, keep_alive = false;
-    vec3 position{0}, rotation{0}, scale{1};
-    std::optional<BodyDesc> body;
-    std::vector<ColliderDesc> colliders;
-    std::optional<Renderer> renderer;
-    std::optional<Camera> camera;
-    std::optional<Text3D> text3d;
-    std::optional<UiElement> ui;  // ui->button.target holds the "#id"
-    std::optional<AudioDesc> audio;
-    std::shared_ptr<const AnimController> animator;
-    std::vector<ComponentDesc> components;
-    std::vector<ObjectDesc> children;
-    // "prefab": this object is a copy of a template; the fields above override its root's name,
-    // transform, activity and keep-alive flag.
-    Prefab instance;
-};
-
-struct SceneDesc {
-    std::string name;
-    std::string file;
-    std::vector<ObjectDesc> objects;
-};
 
 class Content {
 public:
@@ -111,6 +44,9 @@ public:
 
 private:
     struct Parser;
+    struct Found;
+    Found lookup(const std::map<std::string, nlohmann::json>& memory, const std::string& key,
+                 const std::filesystem::path& rel) const;
     std::optional<nlohmann::json> read_json(const std::filesystem::path& file,
                                             const std::string& display) const;
 

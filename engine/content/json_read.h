@@ -1,0 +1,67 @@
+#pragma once
+// Reading typed values out of content JSON; every fault is a ContentError naming where it is.
+#include <initializer_list>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/desc.h"
+#include "engine/core/math.h"
+
+namespace engine::json_read {
+
+using nlohmann::json;
+
+inline std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+inline void check_keys(const json& j, std::initializer_list<const char*> allowed,
+                       const std::string& where) {
+    if (!j.is_object()) throw ContentError(where + ": must be a JSON object");
+    for (auto& [k, _] : j.items()) {
+        bool ok = false;
+        for (const char* a : allowed)
+            if (k == a) ok = true;
+        if (!ok) throw ContentError(where + ": unknown key " + quote(k));
+    }
+}
+
+inline float num(const json& j, const char* key, float def, const std::string& where) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_number()) throw ContentError(where + ": " + quote(key) + " must be a number");
+    return j[key].get<float>();
+}
+
+inline bool flag(const json& j, const char* key, bool def, const std::string& where) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_boolean())
+        throw ContentError(where + ": " + quote(key) + " must be true or false");
+    return j[key].get<bool>();
+}
+
+inline std::string str(const json& j, const char* key, const std::string& def,
+                       const std::string& where) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_string()) throw ContentError(where + ": " + quote(key) + " must be a string");
+    return j[key].get<std::string>();
+}
+
+template <int N>
+glm::vec<N, float> vecn(const json& j, const char* key, glm::vec<N, float> def,
+                        const std::string& where) {
+    if (!j.contains(key)) return def;
+    const json& a = j[key];
+    if (!a.is_array() || a.size() != N)
+        throw ContentError(where + ": " + quote(key) + " must be an array of " + std::to_string(N) +
+                           " numbers");
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) {
+        if (!a[i].is_number())
+            throw ContentError(where + ": " + quote(key) + " must be an array of numbers");
+        v[i] = a[i].get<float>();
+    }
+    return v;
+}
+
+}  // namespace engine::json_read
