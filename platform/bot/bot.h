@@ -1,0 +1,130 @@
+#pragma once
+// A bot that plays the campaign as a player would: it looks at what the screen shows (where the
+// visible objects are and what they are called, the HUD's texts and bars, the buttons on screen)
+// and answers with a player's input only (the two sticks, the fire button, one finger, the tilt).
+// It never calls into components and never writes to the world; the caller feeds its answer to
+// the input layer before the frame runs. Deterministic for a seed.
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "platform/bot/bot_grid.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace ui {
+class Layout;
+}
+
+namespace bot {
+
+// What the bot's hands do this frame.
+struct BotInput {
+    float move_x = 0, move_y = 0;        // the move stick ("joyX", "joyY")
+    float look_x = 0, look_y = 0;        // the look stick ("JOYXm", "JOYYm")
+    bool fire = false;                   // the fire button ("shoot")
+    engine::vec3 tilt{0, 0, -1};         // the phone lying flat
+    std::optional<engine::vec2> finger;  // a finger on the screen at this pixel
+};
+
+// One level as the bot saw it end.
+struct BotLevelResult {
+    std::string level;
+    bool won = false;
+    float seconds = 0;  // game seconds from the start button to the end
+    float life = 0;     // the life bar's fill at the end
+    int attempts = 1;
+};
+
+class Bot {
+public:
+    explicit Bot(std::uint64_t seed);
+
+    // Looks at the world (read only) and the screen UI as laid out on a screen of `screen`
+    // pixels; returns this frame's input.
+    BotInput think(const engine::World& world, const ui::Layout& layout, engine::vec2 screen);
+
+    // What the bot saw and did last frame, in a few words (for watching a run go wrong).
+    const std::string& status() const { return status_; }
+
+    // The campaign is over: the ending was reached after the last level.
+    bool finished() const { return finished_; }
+    const std::vector<BotLevelResult>& results() const { return results_; }
+    int last_won() const { return last_won_; }  // the highest level number won so far
+    // The level that ended since the last call, if one did.
+    std::optional<BotLevelResult> take_ended() {
+        auto r = just_ended_;
+        just_ended_.reset();
+        return r;
+    }
+
+private:
+    struct Seen;
+    void see(const engine::World& world, const ui::Layout& layout, Seen& s) const;
+    bool tap(engine::vec2 at, BotInput& in);
+    void menus(const Seen& s, BotInput& in);
+    void level(const engine::World& world, const Seen& s, BotInput& in);
+    void on_foot(const Seen& s, BotInput& in);
+    void drive(const Seen& s, BotInput& in);
+    void choose_weapon(const Seen& s, BotInput& in);
+    void rebuild_grid(const engine::World& world, const Seen& s);
+    bool steer_to(const Seen& s, engine::vec2 goal, engine::vec2& dir);
+    void end_level(const Seen& s, bool won);
+
+    std::string status_;
+    float life_ = 1;  // the life bar as last seen
+    std::mt19937_64 rng_;
+    std::int64_t frame_ = 0;
+    std::string scene_;
+    std::int64_t scene_frame_ = 0;  // frames since this scene loaded
+
+    // The finger: a tap holds it down for a few frames, then lifts it.
+    std::optional<engine::vec2> tap_at_;
+    int tap_frames_ = 0;
+    int tap_cooldown_ = 0;
+
+    // Campaign.
+    bool is_level(const std::string& scene) const;
+    int levels_ = 12;  // buttons on the map
+    int scenes_after_last_ = 0;
+    bool won_panel_ = false;
+    int last_won_ = 0;  // highest level number won
+    int attempts_ = 0;
+    bool playing_ = false;
+    float play_started_ = 0;
+    std::string playing_level_;
+    bool finished_ = false;
+    std::vector<BotLevelResult> results_;
+    std::optional<BotLevelResult> just_ended_;
+
+    // Level.
+    BotGrid grid_;
+    std::int64_t grid_frame_ = -1000;
+    std::vector<engine::vec2> path_;
+    engine::vec2 path_goal_{1e9f};
+    std::int64_t path_frame_ = -1000;
+    bool at_door_ = false;
+    engine::vec2 last_pos_{0};
+    std::int64_t moved_frame_ = 0;
+    int unstick_frames_ = 0;
+    engine::vec2 unstick_dir_{0};
+    int weapon_wanted_ = -1;
+    std::int64_t weapon_tapped_ = -1000;
+    bool weapon_empty_[5] = {false, false, false, false, false};
+    int pickups_seen_ = -1;
+    std::vector<engine::vec2> given_up_;     // goals it could not reach
+    std::vector<engine::vec2> crates_done_;  // crates it has stood in until they opened
+    int crate_frames_ = 0;
+    std::optional<engine::vec2> car_home_;  // where the car started
+    int patrol_end_ = 0;
+    engine::vec2 goal_{1e9f};
+    std::int64_t goal_frame_ = 0;
+};
+
+}  // namespace bot

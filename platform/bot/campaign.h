@@ -1,0 +1,35 @@
+#pragma once
+// The whole campaign played headless by the bot, from the first scene of the build list until
+// the ending is reached or the frames run out:
+//
+//   zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
+//
+// prints one row a level (level, seed, won, game seconds, life left, coins banked, attempts).
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/bot/driver.h"
+
+namespace bot {
+
+struct CampaignOptions {
+    std::string content, data;
+    std::uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::int64_t max_frames = 60 * 60 * 60;  // an hour of game at 60 frames a second
+    std::ostream* log = nullptr;             // the bot's status every half second, when set
+    int last_level = 0;  // stop once this level is won and banked (0: play on to the ending)
+};
+
+struct CampaignResult {
+    std::vector<Row> rows;
+    bool finished = false;  // the ending was reached after the last level
+    std::int64_t frames = 0;
+    std::string error;  // content or store trouble; nothing was played
+};
+
+CampaignResult play_campaign(const CampaignOptions& o);
+
+}  // namespace bot
