@@ -211,19 +211,31 @@ protected:
         return n;
     }
 
+    // The first run stores a key that no later run touches (it must outlive every kill) and
+    // plays to its end; how long that took (start-up and two saves) scales the kill moments,
+    // so they land before, during and between saves however loaded the machine is.
+    std::uniform_int_distribution<int> first_run() {
+        const auto t0 = std::chrono::steady_clock::now();
+        Child c = start({"--store-int", "level=7"}, "2");
+        kill_at({&c}, {60000000});
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - t0)
+                              .count();
+        EXPECT_EQ(last_saved(c), 2);
+        return std::uniform_int_distribution<int>(0, 2 * static_cast<int>(took) + 20000);
+    }
+
     fs::path root;
 };
 
 TEST_F(KillTest, EverySavedValueSurvivesAKill) {
     std::mt19937 rng(12345);
-    // Up to 50 ms: the content loads in a few, so kills land before, during and between saves.
-    std::uniform_int_distribution<int> delay_us(0, 50000);
+    auto delay_us = first_run();
     Tally t;
-    int previous = 0, checked = 0;
+    int previous = 2, checked = 0;
     for (int round = 0; round < 300; ++round) {
-        // The first run stores a key that no later run touches: it must outlive every kill.
-        Child c = round == 0 ? start({"--store-int", "level=7"}, "2") : start();
-        kill_at({&c}, {round == 0 ? 20000000 : delay_us(rng)});
+        Child c = start();
+        kill_at({&c}, {delay_us(rng)});
         ++t.kills;
         const int saved = last_saved(c);
         if (saved > 0) ++checked;
@@ -238,13 +250,9 @@ TEST_F(KillTest, EverySavedValueSurvivesAKill) {
 
 TEST_F(KillTest, SecondInstanceOnTheFolderNeverCorruptsTheFirst) {
     std::mt19937 rng(678);
-    std::uniform_int_distribution<int> delay_us(0, 50000);
+    auto delay_us = first_run();
     Tally t;
-    int previous = 0, checked = 0, locked = 0;
-    {
-        Child c = start({"--store-int", "level=7"}, "2");
-        kill_at({&c}, {20000000});
-    }
+    int previous = 2, checked = 0, locked = 0;
     for (int round = 0; round < 150; ++round) {
         Child a = start(), b = start();
         kill_at({&a, &b}, {delay_us(rng), delay_us(rng)});
