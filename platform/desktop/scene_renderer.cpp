@@ -15,6 +15,7 @@
 
 namespace desktop {
 
+using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
@@ -30,14 +31,31 @@ layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec3 i_emission;
 layout(location = 12) in vec2 i_offset;
 uniform mat4 u_vp;
+uniform mat4 u_light_vp;
+uniform float u_tile;  // world units per repeat of a texture on boxes and planes; 0: none
+uniform float u_extent;  // the mesh's own size along its axes (box 1, plane 10)
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_emission;
+out vec3 v_world;
+out vec4 v_light;
 void main() {
-    gl_Position = u_vp * (i_model * vec4(a_pos, 1.0));
+    vec4 world = i_model * vec4(a_pos, 1.0);
+    gl_Position = u_vp * world;
+    v_world = world.xyz;
+    v_light = u_light_vp * world;
     v_normal = i_normal * a_normal;
-    v_uv = a_uv + i_offset;
+    vec2 uv = a_uv;
+    if (u_tile > 0.0) {
+        // Repeat by the face's size in the world, so a long road is not one stretched picture.
+        vec3 s = vec3(length(i_model[0].xyz), length(i_model[1].xyz), length(i_model[2].xyz)) *
+                 u_extent / u_tile;
+        vec3 n = abs(a_normal);
+        vec2 rep = n.x > 0.5 ? s.zy : (n.y > 0.5 ? s.xz : s.xy);
+        uv *= max(rep, vec2(1.0));
+    }
+    v_uv = uv + i_offset;
     v_color = i_color;
     v_emission = i_emission;
 }
@@ -48,16 +66,75 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_emission;
+in vec3 v_world;
+in vec4 v_light;
 uniform sampler2D u_tex;
+uniform sampler2DShadow u_shadow;
+uniform float u_shadow_on;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;  // start and end distance
 out vec4 o_color;
+float lit(vec3 n) {
+    if (u_shadow_on < 0.5) return 1.0;
+    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Slope-scaled bias against acne; the sampler's linear filter softens the edge.
+    float bias = 0.002 + 0.006 * (1.0 - abs(dot(n, u_light_dir)));
+    return texture(u_shadow, vec3(p.xy, p.z - bias));
+}
 void main() {
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_light_dir), 0.0);
+    if (diffuse > 0.0) diffuse *= lit(n);
     vec4 base = texture(u_tex, v_uv) * v_color;
-    o_color = vec4(base.rgb * (u_ambient + u_light_color * diffuse) + v_emission, base.a);
+    vec3 c = base.rgb * (u_ambient + u_light_color * diffuse) + v_emission;
+    float f = smoothstep(u_fog.x, u_fog.y, distance(v_world, u_eye));
+    o_color = vec4(mix(c, u_fog_color, f), base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in mat4 i_model;
+uniform mat4 u_light_vp;
+void main() { gl_Position = u_light_vp * (i_model * vec4(a_pos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole screen; the view ray of each pixel picks the sky's colour.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inv_vp;
+uniform vec3 u_eye;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_dir;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inv_vp * vec4(v_ndc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - u_eye);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = mix(u_horizon, u_top, pow(up, 0.6));
+    c = mix(c, u_horizon * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));  // haze below the horizon
+    float sun = max(dot(d, -u_sun_dir), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    o_color = vec4(c, 1.0);
 }
 )";
 
@@ -86,19 +163,61 @@ SceneRenderer::~SceneRenderer() {
         if (m.ebo) glDeleteBuffers(1, &m.ebo);
     }
     if (instances_) glDeleteBuffers(1, &instances_);
-    if (program_) glDeleteProgram(program_);
+    if (casters_buffer_) glDeleteBuffers(1, &casters_buffer_);
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+    if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    for (GLuint p : {program_, depth_program_, sky_program_})
+        if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
     program_ = build_program(kVertex, kFragment, error);
     if (!program_) return false;
-    u_vp_ = glGetUniformLocation(program_, "u_vp");
-    u_light_dir_ = glGetUniformLocation(program_, "u_light_dir");
-    u_light_color_ = glGetUniformLocation(program_, "u_light_color");
-    u_ambient_ = glGetUniformLocation(program_, "u_ambient");
+    depth_program_ = build_program(kDepthVertex, kDepthFragment, error);
+    if (!depth_program_) return false;
+    sky_program_ = build_program(kSkyVertex, kSkyFragment, error);
+    if (!sky_program_) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
+    u_vp_ = at("u_vp");
+    u_light_vp_ = at("u_light_vp");
+    u_light_dir_ = at("u_light_dir");
+    u_light_color_ = at("u_light_color");
+    u_ambient_ = at("u_ambient");
+    u_eye_ = at("u_eye");
+    u_fog_color_ = at("u_fog_color");
+    u_fog_ = at("u_fog");
+    u_tile_ = at("u_tile");
+    u_extent_ = at("u_extent");
+    u_shadow_on_ = at("u_shadow_on");
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_tex"), 0);
+    glUniform1i(at("u_tex"), 0);
+    glUniform1i(at("u_shadow"), 1);
+    u_depth_light_vp_ = glGetUniformLocation(depth_program_, "u_light_vp");
+
+    glGenVertexArrays(1, &sky_vao_);  // the sky's triangle comes from gl_VertexID alone
+
+    // The shadow map: depth only, compared in the sampler.
+    glGenTextures(1, &shadow_tex_);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadow_ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
     glGenBuffers(1, &instances_);
+    glGenBuffers(1, &casters_buffer_);
     for (int k = 0; k < int(MeshKind::Count); ++k) {
         const MeshData d = make_mesh(MeshKind(k));
         Mesh& m = meshes_[std::size_t(k)];
@@ -138,16 +257,68 @@ const glm::mat4& SceneRenderer::world_matrix(const engine::GameObject& obj) {
     return matrices_.emplace(&obj, m).first->second;
 }
 
+glm::mat4 light_view_projection(const engine::GameObject& camera, vec3 light_direction,
+                                float reach) {
+    // Centred a little ahead of the camera on the ground, where the player looks.
+    vec3 fwd = camera.rotation() * vec3(0, 0, 1);
+    fwd.y = 0;
+    if (glm::length(fwd) < 1e-3f) fwd = vec3(0, 0, 1);
+    vec3 focus = camera.position() + glm::normalize(fwd) * (reach * 0.6f);
+    focus.y = 0;
+    const vec3 dir = glm::normalize(light_direction);
+    const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    const vec3 eye = focus - dir * (reach * 2);
+    return glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4) *
+           glm::lookAtLH(eye, focus, up);
+}
+
+void SceneRenderer::bind_instances(std::size_t first) {
+    const auto stride = GLsizei(kStride * sizeof(float));
+    auto at = [&](int floats) {
+        return (void*)((first * kStride + std::size_t(floats)) * sizeof(float));
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(GLuint(7 + c), 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+    glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(29));
+    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(32));
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& vp, vec3 eye) {
+    if (!sky) return;
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    const glm::mat4 inv = glm::inverse(vp);
+    glUniformMatrix4fv(glGetUniformLocation(sky_program_, "u_inv_vp"), 1, GL_FALSE,
+                       glm::value_ptr(inv));
+    glUniform3fv(glGetUniformLocation(sky_program_, "u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(sky_program_, "u_top"), 1, glm::value_ptr(sky_top));
+    glUniform3fv(glGetUniformLocation(sky_program_, "u_horizon"), 1, glm::value_ptr(sky_horizon));
+    glUniform3fv(glGetUniformLocation(sky_program_, "u_sun_dir"), 1,
+                 glm::value_ptr(light_direction));
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
 void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textures,
                          Canvas& canvas) {
     stats_ = {};
     matrices_.clear();
+    GLint target_fb = 0;  // the shadow pass borrows the framebuffer binding and gives it back
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fb);
     glViewport(0, 0, size.x, size.y);
     glClearColor(clear_color.x, clear_color.y, clear_color.z, clear_color.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine::GameObject* cam = world.main_camera();
     if (!cam || size.x <= 0 || size.y <= 0) return;
     const glm::mat4 vp = camera_view_projection(*cam, float(size.x) / float(size.y));
+    const vec3 eye = cam->position();
 
     // Group by (blended, mesh, texture); opaque groups first so blended ones see their depth.
     using Key = std::tuple<bool, int, GLuint>;
@@ -162,8 +333,17 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
         if (o->text3d() && !o->text3d()->text.empty()) texts.push_back(o.get());
     }
 
+    // Casters: opaque solids inside the light's square. Flat slabs (ground, roads, floors) and
+    // planes only receive: they would fill the whole map and shade nothing.
+    const bool shadows_now = shadows && shadow_ok_;
+    const glm::mat4 light_vp = light_view_projection(*cam, light_direction, shadow_reach);
     data_.clear();
+    casters_.clear();
+    caster_runs_.clear();
     for (auto& [key, objs] : groups) {
+        const auto& [blended, mesh, tex] = key;
+        const bool may_cast = shadows_now && !blended && MeshKind(mesh) != MeshKind::Plane;
+        const std::size_t caster_start = casters_.size() / 16;
         for (const engine::GameObject* o : objs) {
             const engine::Renderer& r = *o->renderer();
             const glm::mat4& m = world_matrix(*o);
@@ -175,38 +355,94 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
             data_.insert(data_.end(),
                          {r.color.x, r.color.y, r.color.z, r.color.w, r.emission.x, r.emission.y,
                           r.emission.z, r.texture_offset.x, r.texture_offset.y});
+            if (!may_cast) continue;
+            const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])),
+                           glm::length(vec3(m[2])));
+            if (ext.y * 10 < std::max(ext.x, ext.z)) continue;
+            const glm::vec4 c = light_vp * m[3];
+            const float margin = 1 + std::max({ext.x, ext.y, ext.z}) / shadow_reach;
+            if (std::fabs(c.x) > margin || std::fabs(c.y) > margin) continue;
+            casters_.insert(casters_.end(), mp, mp + 16);
         }
+        const std::size_t count = casters_.size() / 16 - caster_start;
+        if (count) caster_runs_.push_back({mesh, caster_start, count});
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     if (!groups.empty()) {
-        glUseProgram(program_);
-        glUniformMatrix4fv(u_vp_, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
-        glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
-        glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(),
                      GL_STREAM_DRAW);
+
+        if (shadows_now) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+            glViewport(0, 0, shadow_size, shadow_size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (!caster_runs_.empty()) {
+                glUseProgram(depth_program_);
+                glUniformMatrix4fv(u_depth_light_vp_, 1, GL_FALSE, glm::value_ptr(light_vp));
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1.5f, 2.0f);
+                glBindBuffer(GL_ARRAY_BUFFER, casters_buffer_);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(casters_.size() * sizeof(float)),
+                             casters_.data(), GL_STREAM_DRAW);
+                for (const CasterRun& run : caster_runs_) {
+                    const Mesh& m = meshes_[std::size_t(run.mesh)];
+                    glBindVertexArray(m.vao);
+                    // Only the model matrix: the depth pass reads nothing else per instance.
+                    for (GLuint a = 7; a <= 12; ++a) glDisableVertexAttribArray(a);
+                    for (int c = 0; c < 4; ++c)
+                        glVertexAttribPointer(
+                            GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, GLsizei(16 * sizeof(float)),
+                            (void*)((run.first * 16 + std::size_t(c) * 4) * sizeof(float)));
+                    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
+                                            GLsizei(run.count));
+                    for (GLuint a = 7; a <= 12; ++a) glEnableVertexAttribArray(a);
+                    ++stats_.draw_calls;
+                    ++stats_.shadow_batches;
+                    stats_.shadow_casters += int(run.count);
+                }
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glBindBuffer(GL_ARRAY_BUFFER, instances_);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fb));
+            glViewport(0, 0, size.x, size.y);
+        }
+
+        glUseProgram(program_);
+        glUniformMatrix4fv(u_vp_, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(u_light_vp_, 1, GL_FALSE, glm::value_ptr(light_vp));
+        glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
+        glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
+        glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
+        glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
+        glUniform3fv(u_fog_color_, 1, glm::value_ptr(sky_horizon));
+        const float far_plane = cam->camera() ? cam->camera()->far_plane : 500.0f;
+        const vec2 fog_range = fog ? vec2(fog_start, std::max(fog_end, fog_start + 1))
+                                   : vec2(far_plane * 10, far_plane * 11);
+        glUniform2fv(u_fog_, 1, glm::value_ptr(fog_range));
+        glUniform1f(u_shadow_on_, shadows_now ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex_);
         glActiveTexture(GL_TEXTURE0);
         std::size_t first = 0;
+        bool sky_drawn = false;
         for (auto& [key, objs] : groups) {
             const auto& [blended, mesh, tex] = key;
+            if (blended && !sky_drawn) {
+                // After the opaque groups, so depth spares the pixels they cover.
+                sky_drawn = true;
+                draw_sky(vp, eye);
+                glUseProgram(program_);
+            }
             const Mesh& m = meshes_[std::size_t(mesh)];
             glBindVertexArray(m.vao);
-            const auto stride = GLsizei(kStride * sizeof(float));
-            auto at = [&](int floats) {
-                return (void*)((first * kStride + std::size_t(floats)) * sizeof(float));
-            };
-            for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
-            for (int c = 0; c < 3; ++c)
-                glVertexAttribPointer(GLuint(7 + c), 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-            glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(29));
-            glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(32));
+            bind_instances(first);
             glBindTexture(GL_TEXTURE_2D, tex);
+            const bool flat = MeshKind(mesh) == MeshKind::Box || MeshKind(mesh) == MeshKind::Plane;
+            glUniform1f(u_tile_, flat && tex != textures.white() ? texture_tile : 0.0f);
+            glUniform1f(u_extent_, MeshKind(mesh) == MeshKind::Plane ? 10.0f : 1.0f);
             if (blended) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -223,7 +459,11 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
             first += objs.size();
         }
         glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        if (!sky_drawn) draw_sky(vp, eye);
         glBindVertexArray(0);
+    } else {
+        draw_sky(vp, eye);
     }
 
     if (!texts.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
-// The 3D view of a world from its main camera: one directional light and ambient, the primitive
-// meshes with material colour, emission and texture (with its offset), and 3D text. Objects that
+// The 3D view of a world from its main camera: a sky gradient, one directional light with a
+// shadow map and ambient, distance fog, the primitive meshes with material colour, emission and
+// texture (with its offset; repeated by size on boxes and planes), and 3D text. Objects that
 // share a mesh and a texture are drawn in one instanced call; colours travel per instance.
 #include <array>
 #include <string>
@@ -23,9 +24,11 @@ class Canvas;
 class Textures;
 
 struct RenderStats {
-    int draw_calls = 0;  // instanced mesh draws plus flat batches (3D text)
-    int batches = 0;     // (mesh, texture, blending) groups
-    int instances = 0;   // objects drawn
+    int draw_calls = 0;      // instanced mesh draws plus flat batches (3D text)
+    int batches = 0;         // (mesh, texture, blending) groups
+    int instances = 0;       // objects drawn
+    int shadow_batches = 0;  // groups drawn into the shadow map
+    int shadow_casters = 0;  // objects drawn into it
 };
 
 class SceneRenderer {
@@ -41,6 +44,16 @@ public:
     engine::vec3 light_color{0.8f, 0.8f, 0.78f};
     engine::vec3 ambient{0.38f, 0.4f, 0.45f};
     engine::vec4 clear_color{0.52f, 0.6f, 0.68f, 1};
+    // The sky from the horizon (also the fog's colour) to straight up.
+    bool sky = true;
+    engine::vec3 sky_horizon{0.72f, 0.76f, 0.78f};
+    engine::vec3 sky_top{0.3f, 0.45f, 0.7f};
+    bool fog = true;
+    float fog_start = 30, fog_end = 140;  // world units from the camera
+    bool shadows = true;
+    int shadow_size = 1024;   // texels along each side of the shadow map
+    float shadow_reach = 28;  // half the side of the square the shadow map covers
+    float texture_tile = 4;   // world units per repeat of a texture on boxes and planes
 
 private:
     struct Mesh {
@@ -48,16 +61,32 @@ private:
         GLsizei count = 0;
     };
     const glm::mat4& world_matrix(const engine::GameObject& obj);
+    void bind_instances(std::size_t first);  // per-instance attributes from instance `first`
+    void draw_sky(const glm::mat4& vp, engine::vec3 eye);  // where depth is still clear
 
-    GLuint program_ = 0, instances_ = 0;
+    GLuint program_ = 0, depth_program_ = 0, sky_program_ = 0, instances_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0, sky_vao_ = 0;
+    bool shadow_ok_ = false;
     GLint u_vp_ = -1, u_light_dir_ = -1, u_light_color_ = -1, u_ambient_ = -1;
+    GLint u_light_vp_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_tile_ = -1;
+    GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1;
     std::array<Mesh, std::size_t(MeshKind::Count)> meshes_{};
     std::unordered_map<const engine::GameObject*, glm::mat4> matrices_;  // this frame's
     std::vector<float> data_;
+    struct CasterRun {
+        int mesh;
+        std::size_t first, count;  // in casters_, in instances
+    };
+    std::vector<float> casters_;  // model matrices of this frame's shadow casters
+    std::vector<CasterRun> caster_runs_;
+    GLuint casters_buffer_ = 0;
     RenderStats stats_;
 };
 
 // The camera's view-projection for a framebuffer of `aspect` (width / height).
 glm::mat4 camera_view_projection(const engine::GameObject& camera, float aspect);
+// The directional light's view-projection: a square of 2 x `reach` ahead of the camera.
+glm::mat4 light_view_projection(const engine::GameObject& camera, engine::vec3 light_direction,
+                                float reach);
 
 }  // namespace desktop

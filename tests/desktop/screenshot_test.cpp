@@ -43,7 +43,10 @@ struct Png {
 bool near(Rgb a, Rgb b, int tol = 4) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
-const Rgb kSky{133, 153, 173};  // the renderer's clear colour
+// The sky gradient: pale and bluish, blue the strongest channel.
+bool sky(Rgb c) {
+    return c.b >= c.g && c.g >= c.r && c.r > 100 && c.b - c.r < 120;
+}
 
 // A red box filling the middle of the view, a black label with white text at the top left, and a
 // button at the bottom right that turns the box green.
@@ -111,8 +114,8 @@ TEST_F(Screenshot, BoxWhereTheCameraLooksAndUiTextWhereTheLayoutPutsIt) {
     EXPECT_GT(mid.r, 120);
     EXPECT_LT(mid.g, 40);
     EXPECT_LT(mid.b, 40);
-    EXPECT_TRUE(near(p.at(1270, 10), kSky)) << "sky beside the box";
-    EXPECT_TRUE(near(p.at(400, 60), kSky)) << "sky just right of the label";
+    EXPECT_TRUE(sky(p.at(1270, 10))) << "sky beside the box";
+    EXPECT_TRUE(sky(p.at(400, 60))) << "sky just right of the label";
 
     // The label: 360 x 80 centred at (200, 60) from the top left, black with white letters
     // centred in it.
