@@ -21,6 +21,30 @@ int ProjectSettings::build_index(std::string_view scene) const {
     return -1;
 }
 
+int json_read::depth(const json& j, int limit) {
+    if (!j.is_structured()) return 0;
+    // Each frame is a container and the next of its values to look at.
+    struct Frame {
+        const json* v;
+        json::const_iterator next;
+    };
+    std::vector<Frame> stack{{&j, j.cbegin()}};
+    int deepest = 1;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.v->cend()) {
+            stack.pop_back();
+            continue;
+        }
+        const json& child = *f.next++;
+        if (!child.is_structured()) continue;
+        stack.push_back({&child, child.cbegin()});
+        deepest = std::max(deepest, static_cast<int>(stack.size()));
+        if (deepest > limit) break;
+    }
+    return deepest;
+}
+
 // A file's JSON, from memory (tests and tools) or from disk; `json` is null when there is none.
 struct Content::Found {
     std::optional<json> owned;
@@ -57,14 +81,25 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     }
 }
 
+namespace {
+
+void check_depth(const json& j, const std::string& display) {
+    if (depth(j, kMaxJsonDepth) > kMaxJsonDepth)
+        throw ContentError(display + ": nests deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels of arrays and objects");
+}
+
+}  // namespace
+
 std::optional<json> Content::read_json(const fs::path& file, const std::string& display) const {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
+    std::optional<json> j;
     try {
-        return json::parse(text);
+        j = json::parse(text);
     } catch (const json::parse_error& e) {
         std::size_t line = 1, col = 1;
         const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
@@ -81,6 +116,8 @@ std::optional<json> Content::read_json(const fs::path& file, const std::string& 
         throw ContentError(display + ":" + std::to_string(line) + ":" + std::to_string(col) +
                            ": malformed JSON: " + msg);
     }
+    check_depth(*j, display);
+    return j;
 }
 
 Content::Found Content::lookup(const std::map<std::string, json>& memory, const std::string& key,
@@ -88,6 +125,7 @@ Content::Found Content::lookup(const std::map<std::string, json>& memory, const 
     Found f;
     if (auto m = memory.find(key); m != memory.end()) {
         f.display = rel.generic_string();
+        check_depth(m->second, f.display);  // before anything walks it
         f.value = &m->second;
         return f;
     }
@@ -111,7 +149,7 @@ std::shared_ptr<const SceneDesc> Content::scene(const std::string& name) {
     auto desc = std::make_shared<SceneDesc>();
     desc->name = name;
     desc->file = f.display;
-    Parser p{*this, f.display, {}};
+    Parser p{*this, f.display, {}, {}};
     check_keys(j, {"objects"}, f.display);
     if (j.contains("objects")) {
         if (!j["objects"].is_array())
@@ -123,6 +161,7 @@ std::shared_ptr<const SceneDesc> Content::scene(const std::string& name) {
         }
     }
     p.check();
+    uses_.insert(uses_.end(), p.uses.begin(), p.uses.end());
     scenes_[name] = desc;
     return desc;
 }
@@ -135,6 +174,10 @@ Prefab Content::prefab(const std::string& path) {
         stub->path = path;
         return stub;
     }
+    if (loading_.size() >= static_cast<std::size_t>(kMaxTemplateDepth))
+        throw ContentError("templates placed inside templates nest deeper than " +
+                           std::to_string(kMaxTemplateDepth) + " (" + loading_.front() +
+                           " and on)");
     const Found f = lookup(mem_resources_, path, fs::path("resources") / (path + ".json"));
     if (!f.value) return nullptr;
     loading_.push_back(path);
@@ -143,9 +186,10 @@ Prefab Content::prefab(const std::string& path) {
         ~Pop() { v.pop_back(); }
     } pop{loading_};
     auto root = std::make_shared<ObjectDesc>();
-    Parser p{*this, f.display, {}};
+    Parser p{*this, f.display, {}, {}};
     p.parse_object(*f.value, *root, "");
     p.check();
+    uses_.insert(uses_.end(), p.uses.begin(), p.uses.end());
     auto data = std::make_shared<PrefabData>();
     data->path = path;
     data->root = root;

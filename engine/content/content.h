@@ -15,6 +15,11 @@
 
 namespace engine {
 
+// How deep content may nest: JSON values inside each other, and templates placing templates.
+// Deeper input is a content error before anything walks it.
+inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int kMaxTemplateDepth = 16;
+
 class Content {
 public:
     // Reads project.json of `dir` (throws ContentError). An empty dir gives an empty project.
@@ -39,8 +44,17 @@ public:
     void add_controller(const std::string& path, nlohmann::json controller);
     void add_clip(const std::string& path, float length);
 
-    // Loads every scene of the build list and every template under resources/; one message a fault.
+    // Loads every scene of the build list and every template under resources/, then checks what
+    // the loaded content and the code of its components name: scenes must be in the build list,
+    // templates must exist. One message a fault.
     std::vector<std::string> validate_all();
+
+    // A scene or template that loaded content names, and where; checked by validate_all.
+    struct Use {
+        enum class Kind { Scene, Template } kind;
+        std::string name;
+        std::string where;
+    };
 
 private:
     struct Parser;
@@ -58,6 +72,7 @@ private:
     std::map<std::string, ClipRef> clips_;
     std::map<std::string, std::shared_ptr<const AnimController>> controllers_;
     std::vector<std::string> loading_;  // templates being loaded, to stop reference cycles
+    std::vector<Use> uses_;             // gathered while files parse
 };
 
 }  // namespace engine

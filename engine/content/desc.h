@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class AnimController;
+struct AnimController;
 struct ClassInfo;
 
 struct ContentError : std::runtime_error {

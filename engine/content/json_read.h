@@ -1,12 +1,14 @@
 #pragma once
 // Reading typed values out of content JSON; every fault is a ContentError naming where it is.
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/desc.h"
 #include "engine/core/math.h"
+#include "engine/core/registry.h"
 
 namespace engine::json_read {
 
@@ -31,6 +33,17 @@ inline float num(const json& j, const char* key, float def, const std::string& w
     if (!j.contains(key)) return def;
     if (!j[key].is_number()) throw ContentError(where + ": " + quote(key) + " must be a number");
     return j[key].get<float>();
+}
+
+// A whole number from lo to hi; floats, and integers that do not fit, are errors.
+inline int integer(const json& j, const char* key, int def, int lo, int hi,
+                   const std::string& where) {
+    if (!j.contains(key)) return def;
+    const std::optional<int> v = detail::whole(j[key], lo, hi, false);
+    if (!v)
+        throw ContentError(where + ": " + quote(key) + " must be an integer from " +
+                           std::to_string(lo) + " to " + std::to_string(hi));
+    return *v;
 }
 
 inline bool flag(const json& j, const char* key, bool def, const std::string& where) {
@@ -63,5 +76,9 @@ glm::vec<N, float> vecn(const json& j, const char* key, glm::vec<N, float> def,
     }
     return v;
 }
+
+// How deeply values nest (a number is 0, [] is 1, [[1]] is 2), walked without recursion and
+// stopping once past `limit`.
+int depth(const json& j, int limit);
 
 }  // namespace engine::json_read

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/content/json_read.h"
+#include "engine/content/needs.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 
@@ -100,12 +101,7 @@ void Content::Parser::parse_object(const json& j, ObjectDesc& d, const std::stri
 
 void Content::Parser::parse_basics(const json& j, ObjectDesc& d, const std::string& w) {
     d.tag = str(j, "tag", "Untagged", w);
-    if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 ||
-            j["layer"].get<int>() > 31)
-            throw ContentError(w + ": \"layer\" must be an integer from 0 to 31");
-        d.layer = j["layer"].get<int>();
-    }
+    d.layer = integer(j, "layer", 0, 0, 31, w);
     d.active = flag(j, "active", true, w);
     d.keep_alive = flag(j, "keep_alive", false, w);
     d.position = vecn<3>(j, "position", vec3(0), w);
@@ -367,6 +363,15 @@ void Content::Parser::check_component(const ComponentDesc& cd, const std::string
                 throw ContentError(cw + ": field " + quote(f.name) + ": a required " +
                                    field_type_name(f.type) + " reference is not set");
         }
+    }
+    if (const ClassNeeds* needs = needs_of(cd.cls->name)) {
+        for (auto& t : needs->templates)
+            uses.push_back({Use::Kind::Template, t, cw + ": its code spawns"});
+        for (auto& s : needs->scenes)
+            uses.push_back({Use::Kind::Scene, s, cw + ": its code requests"});
+        if (needs->scenes_from_fields)
+            for (auto& s : needs->scenes_from_fields(*comp))
+                uses.push_back({Use::Kind::Scene, s, cw + ": requests"});
     }
 }
 

@@ -19,6 +19,7 @@ struct Content::Parser {
         std::string where;
     };
     std::vector<Pending> objects;  // every object of the file, children before their parent
+    std::vector<Use> uses;         // what the file's components name, for validate_all
 
     void parse_object(const nlohmann::json& j, ObjectDesc& d, const std::string& parent_path);
     // Fields, "#id" references and buttons, once every object of the file is known.

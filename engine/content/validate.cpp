@@ -1,11 +1,15 @@
-// Content::validate_all: every file of the content folder.
+// Content::validate_all: every file of the content folder, then what the loaded content names.
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "engine/content/content.h"
+#include "engine/content/json_read.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+using json_read::quote;
 
 namespace {
 
@@ -36,6 +40,27 @@ std::vector<std::string> Content::validate_all() {
         for (auto& rel : json_files(dir_ / "resources")) attempt([&] { prefab(rel); });
         for (auto& rel : json_files(dir_ / "animators"))
             attempt([&] { controller("animators/" + rel); });
+    }
+    // Loading a template below may add to uses_, so walk by index.
+    std::set<std::tuple<Use::Kind, std::string, std::string>> seen;
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+        const Use u = uses_[i];
+        if (!seen.emplace(u.kind, u.name, u.where).second) continue;
+        if (u.kind == Use::Kind::Scene) {
+            if (project_.build_index(u.name) < 0)
+                errors.push_back(u.where + " the scene " + quote(u.name) +
+                                 ", which is not in the build list");
+            continue;
+        }
+        bool faulty = false;  // a template that fails to load has its own message above
+        Prefab p;
+        try {
+            p = prefab(u.name);
+        } catch (const ContentError&) {
+            faulty = true;
+        }
+        if (!p && !faulty)
+            errors.push_back(u.where + " the template " + quote(u.name) + ", which does not exist");
     }
     return errors;
 }

@@ -1,5 +1,9 @@
 #include "engine/core/registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/object.h"
 #include "engine/core/parts.h"
 
@@ -150,6 +154,37 @@ ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part) {
                j.get_ref<const std::string&>()[0] == '#',
            "a reference \"#id\"");
     return ctx.object(std::string_view(j.get_ref<const std::string&>()).substr(1), part);
+}
+
+std::optional<int> whole(const json& j, int lo, int hi, bool allow_float) {
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi) || static_cast<std::int64_t>(u) < lo)
+            return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t n = j.get<std::int64_t>();
+        if (n < lo || n > hi) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (allow_float && j.is_number_float()) {
+        // Compared as doubles before any conversion: 1e20 or NaN must not reach an int cast.
+        const double d = j.get<double>();
+        if (!(d >= lo && d <= hi) || d != std::trunc(d)) return std::nullopt;
+        return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+int to_int(const json& j) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    expect(j.is_number(), "an integer");
+    if (auto v = whole(j, lo, hi, true)) return *v;
+    if (j.is_number_float() && j.get<double>() != std::trunc(j.get<double>()))
+        throw FieldError("must be an integer, not " + j.dump());
+    throw FieldError("must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     ", not " + j.dump());
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -150,6 +151,9 @@ void expect(bool ok, const char* what);
 FieldError unknown_id(std::string_view id);
 FieldError lacks_part(std::string_view id, FieldType part);
 bool has_part(const GameObject& obj, FieldType part);
+// The value as an int when it is a whole number from lo to hi; with allow_float, 3.0 counts.
+std::optional<int> whole(const json& j, int lo, int hi, bool allow_float);
+int to_int(const json& j);  // an int field's value; throws FieldError
 }  // namespace detail
 
 template <>
@@ -164,12 +168,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int> {
     static constexpr FieldType type = FieldType::Int;
-    static int from(const json& j, FieldContext&) {
-        detail::expect(j.is_number_integer() ||
-                           (j.is_number_float() && j.get<double>() == (int)j.get<double>()),
-                       "an integer");
-        return j.get<int>();
-    }
+    static int from(const json& j, FieldContext&) { return detail::to_int(j); }
     static json to(int v) { return v; }
 };
 template <>

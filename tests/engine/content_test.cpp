@@ -2,8 +2,12 @@
 // and a bad scene never half-loads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "engine/content/needs.h"
 
 #include "probe.h"
 
@@ -172,4 +176,185 @@ TEST(Content, ManyChildrenWithIdsReferToEachOther) {
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(fam->children()[i]->get<enginetest::probe>()->other.get(),
                   fam->children()[(i + 1) % 12]);
+}
+
+// ---- content that cannot crash or lie
+
+namespace {
+
+std::string error_of(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// An object nested `levels` deep through "children", as text: no JSON value is built to make it.
+std::string nested_children(int levels) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s;
+}
+
+struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("zf_content_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    TempDir() { std::filesystem::create_directories(path); }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    void write(const std::string& rel, const std::string& text) const {
+        std::filesystem::create_directories((path / rel).parent_path());
+        std::ofstream(path / rel) << text;
+    }
+};
+
+}  // namespace
+
+TEST(Content, DeepNestingIsAContentErrorNotACrash) {
+    TempDir dir;
+    dir.write("project.json", R"({"scenes": ["deep"]})");
+    dir.write("scenes/deep.json", R"({"objects": [)" + nested_children(8000) + "]}");
+    std::string params;
+    for (int i = 0; i < 8000; ++i) params += "[";
+    for (int i = 0; i < 8000; ++i) params += "]";
+    dir.write("animators/deep.json",
+              R"({"parameters": {"p": )" + params + R"(}, "states": [{"name": "a"}]})");
+    engine::Content content(dir.path);
+    const std::string scene = error_of([&] { content.scene("deep"); });
+    EXPECT_NE(scene.find("deep.json"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("deeper than 64"), std::string::npos) << scene;
+    EXPECT_NE(error_of([&] { content.controller("animators/deep"); }).find("deeper than 64"),
+              std::string::npos);
+    EXPECT_EQ(content.validate_all().size(), 2u);
+
+    // The same in memory, and the deepest nesting still allowed loads.
+    auto mem = std::make_shared<engine::Content>();
+    mem->add_scene("deep", json::parse(R"({"objects": [)" + nested_children(8000) + "]}"));
+    EXPECT_NE(error_of([&] { mem->scene("deep"); }).find("deeper than 64"), std::string::npos);
+    mem->add_scene("ok", json::parse(R"({"objects": [)" + nested_children(31) + "]}"));
+    engine::World w(mem);
+    w.load_scene_now("ok");
+    EXPECT_EQ(w.objects().size(), 31u);
+}
+
+TEST(Content, TemplatesPlacingTemplatesStopAtAStatedDepth) {
+    auto content = std::make_shared<engine::Content>();
+    const int chain = 40;
+    for (int i = 0; i < chain; ++i)
+        content->add_resource(
+            "Prefab/t" + std::to_string(i),
+            i + 1 < chain
+                ? json{{"name", "t"},
+                       {"children",
+                        {{{"name", "c"}, {"prefab", "Prefab/t" + std::to_string(i + 1)}}}}}
+                : json{{"name", "leaf"}});
+    const std::string e = error_of([&] { content->prefab("Prefab/t0"); });
+    EXPECT_NE(e.find("deeper than 16"), std::string::npos) << e;
+    EXPECT_NE(content->prefab("Prefab/t30"), nullptr) << "a shorter chain loads";
+}
+
+TEST(Content, NumbersOutOfRangeAreContentErrors) {
+    struct Case {
+        const char* object;
+        bool loads;
+        int value;  // layer or "hits" when it loads
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "a", "layer": 4294967297})", false, 0},
+        {R"({"name": "a", "layer": -1})", false, 0},
+        {R"({"name": "a", "layer": 32})", false, 0},
+        {R"({"name": "a", "layer": 2.0})", false, 0},
+        {R"({"name": "a", "layer": 31})", true, 31},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": 4294967298}}]})",
+         false, 0},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": 1e20}}]})", false, 0},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": -2147483649}}]})",
+         false, 0},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": 2.5}}]})", false, 0},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": 18446744073709551615}}]})",
+         false, 0},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": -2147483648}}]})",
+         true, -2147483648},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"hits": 7.0}}]})", true, 7},
+    };
+    for (const auto& c : cases) {
+        auto content = std::make_shared<engine::Content>();
+        content->add_scene("s", {{"objects", {json::parse(c.object)}}});
+        engine::World w(content);
+        const std::string e = error_of([&] { w.load_scene_now("s"); });
+        if (!c.loads) {
+            EXPECT_NE(e.find("(a)"), std::string::npos) << c.object << ": " << e;
+            EXPECT_NE(e.find("integer"), std::string::npos) << c.object << ": " << e;
+            continue;
+        }
+        ASSERT_EQ(e, "") << c.object;
+        auto* a = w.find("a");
+        ASSERT_NE(a, nullptr);
+        const int got =
+            a->get<enginetest::probe>() ? a->get<enginetest::probe>()->hits : a->layer();
+        EXPECT_EQ(got, c.value) << c.object;
+    }
+}
+
+namespace {
+
+// A component whose code, like a scene button's, requests the scene its field names and spawns a
+// template of its own.
+class needy : public engine::Component {
+public:
+    std::string lev;
+    static void reflect(engine::ClassBuilder<needy>& b) { b.field("lev", &needy::lev); }
+};
+ZF_COMPONENT(needy, "needy");
+const bool needy_needs = [] {
+    engine::declare_needs("needy",
+                          {{"Prefab/puff"}, {"Home"}, [](const engine::Component& c) {
+                               return std::vector<std::string>{static_cast<const needy&>(c).lev};
+                           }});
+    return true;
+}();
+
+}  // namespace
+
+TEST(Content, ValidationNamesScenesOutsideTheBuildListAndMissingTemplates) {
+    TempDir dir;
+    dir.write("project.json", R"({"scenes": ["Home", "1"]})");
+    dir.write("scenes/Home.json", R"({"objects": [
+        {"id": "go", "name": "go", "components": [{"type": "needy", "fields": {"lev": "1"}}]}]})");
+    dir.write("scenes/1.json", R"({"objects": [
+        {"name": "menu", "children": [
+            {"id": "next", "name": "next", "components": [{"type": "needy", "fields": {"lev": "2"}}]}]}]})");
+    // A scene file that exists is not enough: it must be in the build list.
+    dir.write("scenes/2.json", R"({"objects": []})");
+    engine::Content content(dir.path);
+    auto errors = content.validate_all();
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    auto mentions = [&](const std::vector<std::string>& parts) {
+        return std::count_if(errors.begin(), errors.end(), [&](const std::string& e) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](auto& p) { return e.find(p) != std::string::npos; });
+        });
+    };
+    EXPECT_EQ(mentions({"scenes/1.json", "\"#next\" (menu/next)", "\"needy\"", "\"2\"",
+                        "not in the build list"}),
+              1);
+    EXPECT_EQ(mentions({"\"Prefab/puff\"", "does not exist"}), 2) << "one for each placing";
+
+    dir.write("resources/Prefab/puff.json", R"({"name": "puff"})");
+    dir.write("project.json", R"({"scenes": ["Home", "1", "2"]})");
+    EXPECT_EQ(engine::Content(dir.path).validate_all(), std::vector<std::string>{});
+
+    // Loading for play does not judge what code asks: a test scene needs no build list.
+    auto mem = std::make_shared<engine::Content>();
+    mem->add_scene("s", json::parse(R"({"objects": [
+        {"name": "go", "components": [{"type": "needy", "fields": {"lev": "nowhere"}}]}]})"));
+    engine::World w(mem);
+    EXPECT_NO_THROW(w.load_scene_now("s"));
 }
