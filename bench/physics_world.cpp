@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 
 namespace {

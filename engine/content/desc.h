@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/parts.h"
 #include "engine/core/resources.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/volumes.h"  // Shape
 
 namespace engine {
 

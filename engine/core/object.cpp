@@ -5,9 +5,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -41,6 +41,7 @@ void GameObject::set_name(std::string_view name) {
 
 void GameObject::set_layer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
+    if (joined_physics_) world_->physics().layer_changed(*this);
 }
 
 void GameObject::set_active(bool active) {

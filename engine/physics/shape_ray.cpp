@@ -90,7 +90,7 @@ std::optional<ShapeRayHit> ray_shape(const ShapeDims& s, vec3 o, vec3 d, float m
     return std::nullopt;
 }
 
-std::optional<ShapeDims> scaled_dims(const Collider& c, vec3 s) {
+std::optional<ShapeDims> scaled_dims(const physics::Geometry& c, vec3 s) {
     constexpr float kTiny = 1e-6f;
     if (s.x < kTiny || s.y < kTiny || s.z < kTiny) return std::nullopt;
     ShapeDims d;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/math.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/volumes.h"
 
 namespace engine {
 
@@ -25,7 +25,8 @@ struct ShapeRayHit {
 // volume misses it; one starting on the surface and heading in hits at 0.
 std::optional<ShapeRayHit> ray_shape(const ShapeDims& s, vec3 o, vec3 d, float max_t);
 
-// Dimensions of a collider at the given (absolute) scale; nullopt when degenerate (zero size).
-std::optional<ShapeDims> scaled_dims(const Collider& c, vec3 abs_scale);
+// Dimensions of a described shape at the given (absolute) scale; nullopt when degenerate (zero
+// size).
+std::optional<ShapeDims> scaled_dims(const physics::Geometry& c, vec3 abs_scale);
 
 }  // namespace engine

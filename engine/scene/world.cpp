@@ -8,8 +8,9 @@
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
 #include "engine/core/registry.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/picking.h"
 
 namespace engine {
 
@@ -22,10 +23,10 @@ World::World(std::shared_ptr<Content> content)
     : content_(std::move(content)),
       store_(std::make_unique<Store>()),
       ads_(std::make_unique<SimulatedAds>()),
-      physics_(std::make_unique<PhysicsWorld>(*this)) {
+      physics_(std::make_unique<PhysicsWorld>()) {
     if (content_) {
         time_.fixed_step = content_->project().fixed_step;
-        physics_->rays_hit_triggers = content_->project().rays_hit_triggers;
+        physics_->set_rays_hit_triggers(content_->project().rays_hit_triggers);
     }
 }
 
@@ -73,7 +74,7 @@ void World::on_activity_changed(GameObject& obj, bool active) {
         index_remove(obj, obj.name());
     // A hidden object falls silent, as in common engines.
     if (!active && obj.audio()) obj.audio()->stop();
-    if (obj.joined_physics_) physics_->set_object_active(obj, active);
+    if (obj.joined_physics_) physics_->set_object_active(obj);
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -142,8 +143,8 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
     if (d.body) {
         Body& b = obj.add_body();
         b.set_mass(d.body->mass);
-        b.drag = d.body->drag;
-        b.angular_drag = d.body->angular_drag;
+        b.set_drag(d.body->drag);
+        b.set_angular_drag(d.body->angular_drag);
         b.set_gravity(d.body->gravity);
         b.set_kinematic(d.body->kinematic);
         b.set_freeze_rotation(d.body->freeze_rotation);
@@ -465,7 +466,7 @@ void World::start_phase() {
             if (o->removed()) continue;
             o->joined_physics_ = true;
             physics_->add_object(*o);
-            if (!o->active()) physics_->set_object_active(*o, false);
+            if (!o->active()) physics_->set_object_active(*o);
         }
     }
 }
@@ -481,7 +482,7 @@ void World::frame(float real_seconds) {
 
     // Input: pointer presses are turned into a pick when no one named the object.
     if (input_.pointer_pressed() && !press_requested_) {
-        if (GameObject* hit = physics_->pick(input_.pointer_position(), input_.screen_size()))
+        if (GameObject* hit = pick(*this, input_.pointer_position(), input_.screen_size()))
             press(hit);
     }
     if (input_.pointer_released() && !pressed_.expired()) release();

@@ -17,7 +17,7 @@
 
 #include "engine/content/desc.h"
 #include "engine/core/object.h"
-#include "engine/physics/physics_world.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/time.h"
 #include "engine/services/ads.h"
 #include "engine/services/input.h"
@@ -55,6 +55,7 @@ public:
     SimulatedAds* simulated_ads() { return dynamic_cast<SimulatedAds*>(ads_.get()); }
     void set_ads(std::unique_ptr<AdsPlugin> a) { ads_ = std::move(a); }
     PhysicsWorld& physics() { return *physics_; }
+    const PhysicsWorld& physics() const { return *physics_; }
     AudioState& audio() { return audio_; }
     Content* content() { return content_.get(); }
     const ProjectSettings& project() const;

@@ -1,6 +1,6 @@
 #include "game/combat/boom.h"
 
-#include "engine/physics/body.h"
+#include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/combat/explode.h"
 #include "game/gamestate/gameOn.h"

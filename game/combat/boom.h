@@ -3,8 +3,8 @@
 // into "Prefab/Bom1" after half a second of running play, or on touching the ground or a zombie
 // whose path is clear. Outside play it neither moves by itself nor burns its fuse.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

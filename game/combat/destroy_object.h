@@ -2,8 +2,8 @@
 // A breakable prop: the living player running into it bursts it into "prefs/blast"; it leaves
 // its parent so the burst does not take the rest of the scenery with it.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

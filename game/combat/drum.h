@@ -2,8 +2,8 @@
 // An explosive drum: a shot, an impact or a blast entering its trigger volume sets it off into
 // "Prefab/Bom1", whose own blast volume sets off the drums beside it.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

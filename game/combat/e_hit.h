@@ -3,8 +3,8 @@
 // (1 full, <= 0 dead); a hit lowers it, spawns blood, pushes the enemy's body back, drops the hurt
 // marker to 0 and switches a bullet's volume off so it hurts only once.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

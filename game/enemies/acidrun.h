@@ -3,8 +3,8 @@
 // on touching the player, the ground or a wall. The harm is the player's side: it reads the
 // drop's "acid" tag.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // `loading` has filled from 0 to 1, at 0.05 a physics step, and then sets all four ammunition
 // counts to their refill values; leaving early empties the bar.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

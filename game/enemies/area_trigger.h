@@ -2,8 +2,8 @@
 // What the doors and the ammunition crate share: the player test, the door sound, the "pos"
 // parameter of their animation, their progress bar and switching their own trigger volume off.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game::area {
 

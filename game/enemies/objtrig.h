@@ -2,8 +2,8 @@
 // An upright prop: starts at a random heading, is kept upright every frame, rises out of ground
 // volumes at one unit per second of physics time, and removes itself below a height of -10.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Look trigger: while a live zombie's hit volume (named "enemyhit") overlaps this trigger volume,
 // the look pivot turns toward it.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/animator.h"
-#include "engine/physics/body.h"
+#include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

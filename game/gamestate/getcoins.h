@@ -2,8 +2,8 @@
 // A coin that homes in on the player, halving its distance every frame, and adds 10 to the
 // level's coins when the player takes it.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/menus/goscene1.h"
 
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 #include "game/gamestate/vocabulary.h"

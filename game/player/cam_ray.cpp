@@ -1,6 +1,6 @@
 #include "game/player/cam_ray.h"
 
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

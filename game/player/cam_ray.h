@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/core/component.h"
-#include "engine/physics/physics_world.h"
 #include "engine/core/registry.h"
+#include "engine/scene/physics_world.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/player/plyer_car.h"
 
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 

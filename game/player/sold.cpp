@@ -2,8 +2,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/parts.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"

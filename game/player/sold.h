@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/physics/physics_world.h"
 #include "engine/core/registry.h"
+#include "engine/scene/physics_world.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/parts.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 
 namespace headless {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/player/plyer_car.h"

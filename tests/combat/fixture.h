@@ -8,9 +8,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/combat/e_hit.h"
 #include "game/combat/selectgun.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/animation/animator.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/enemies/zombie.h"

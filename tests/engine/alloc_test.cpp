@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "probe.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 

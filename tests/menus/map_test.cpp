@@ -2,7 +2,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/Select_lev.h"

@@ -2,7 +2,7 @@
 // maker's web page.
 #include <optional>
 
-#include "engine/physics/body.h"
+#include "engine/scene/body.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 #include "menus_fixture.h"

@@ -73,7 +73,7 @@ TEST(Bodies, OneStepOfForceChangesVelocityByForceOverMassTimesStep) {
         s.sphere(o, 0.5f);
         auto& b = s.body(o, c.gravity, c.kinematic);
         b.set_mass(c.mass);
-        b.drag = c.drag;
+        b.set_drag(c.drag);
         b.set_velocity(c.v0);
         if (c.in_start) {
             o.add<StartPush>().force = c.force;
@@ -136,7 +136,7 @@ TEST_F(PhysicsTest, FrozenAxesDoNotTurn) {
     auto& o = make("o", vec3(0));
     box(o, vec3(1, 1, 1));
     auto& b = body(o, false);
-    b.angular_drag = 0;
+    b.set_angular_drag(0);
     b.set_freeze_rotation({false, true, false});
     b.set_angular_velocity(vec3(0, 5, 0));
     run(10);

@@ -330,6 +330,32 @@ TEST(Contacts, SmallWorlds) {
     }
 }
 
+// Within one step every exit is heard before any stay, whatever the volumes' order: a flag cleared
+// on leaving one volume is set again by staying in another, as a ground flag is between tiles.
+TEST_F(PhysicsTest, ExitsComeBeforeStaysInAStep) {
+    struct Grounded : engine::Component {
+        bool on = false;
+        void on_trigger_stay(engine::Collider&) override { on = true; }
+        void on_trigger_exit(engine::Collider&) override { on = false; }
+    };
+    box(make("near", vec3(0)), vec3(4, 4, 4), true);  // created first: its pairs sort first
+    box(make("far", vec3(2, 0, 0)), vec3(2, 4, 4), true);
+    auto& ball = make("ball", vec3(1.5f, 0, 0));  // in both
+    sphere(ball, 0.25f);
+    body(ball, false, true);
+    auto& ground = ball.add<Grounded>();
+    auto& ears = this->ears("ball");
+    run(3);
+    ASSERT_EQ(ears.count("trigger_stay", "far"), 3);
+    ball.set_position(vec3(-1, 0, 0));  // out of "far", still in "near"
+    run(1);
+    std::vector<std::string> last;
+    for (auto& h : ears.heard)
+        if (h.frame == 4) last.push_back(h.what + " " + h.other);
+    EXPECT_EQ(last, (std::vector<std::string>{"trigger_exit far", "trigger_stay near"}));
+    EXPECT_TRUE(ground.on);
+}
+
 // Inside handlers the elapsed seconds are the physics step, not the frame's.
 TEST_F(PhysicsTest, HandlersSeeThePhysicsStep) {
     struct Clock : Recorder {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 
 namespace phystest {

@@ -1,6 +1,7 @@
 // Ray casts: closest hit, exact reach, layer mask, triggers, rays from inside, and the pick ray.
 #include "engine/core/parts.h"
 #include "engine/physics/shape_ray.h"
+#include "engine/scene/picking.h"
 #include "physics_fixture.h"
 
 namespace phystest {
@@ -93,7 +94,7 @@ TEST_F(PhysicsTest, TriggersAreHitOnlyWhenTheSettingSaysSo) {
     run(1);
     auto& phys = world.physics();
     EXPECT_EQ(phys.raycast(vec3(0), vec3(0, 0, 1), 10)->object, &zone);
-    phys.rays_hit_triggers = false;
+    phys.set_rays_hit_triggers(false);
     EXPECT_EQ(phys.raycast(vec3(0), vec3(0, 0, 1), 10)->object->name(), "wall");
 }
 
@@ -164,13 +165,12 @@ TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     box(mid, vec3(1, 1, 1));
     run(1);
     ASSERT_EQ(world.main_camera(), &cam);
-    auto& phys = world.physics();
     const engine::vec2 screen(200, 100);
-    EXPECT_EQ(phys.pick({100, 50}, screen), &mid);
+    EXPECT_EQ(engine::pick(world, {100, 50}, screen), &mid);
     // Pixels count from the bottom left: y 75 is halfway up the top half, 2.5 up at 5 ahead.
-    EXPECT_EQ(phys.pick({100, 75}, screen), &up);
-    EXPECT_EQ(phys.pick({100, 25}, screen), nullptr);
-    EXPECT_EQ(phys.pick({190, 50}, screen), nullptr);
+    EXPECT_EQ(engine::pick(world, {100, 75}, screen), &up);
+    EXPECT_EQ(engine::pick(world, {100, 25}, screen), nullptr);
+    EXPECT_EQ(engine::pick(world, {190, 50}, screen), nullptr);
 }
 
 // The exact shape tests behind the casts, at the edges where they are easy to get wrong.

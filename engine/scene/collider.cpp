@@ -1,7 +1,7 @@
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 
 #include "engine/core/object.h"
-#include "engine/physics/physics_world.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -15,12 +15,12 @@ Body* Collider::attached_body() const {
 
 void Collider::set_trigger(bool t) {
     trigger_ = t;
-    if (physics) physics->collider_changed(*this);
+    if (id_) owner_->world().physics().collider_changed(*this);
 }
 
 void Collider::set_enabled(bool e) {
     enabled_ = e;
-    if (physics) physics->collider_changed(*this);
+    if (id_) owner_->world().physics().collider_changed(*this);
 }
 
 }  // namespace engine

@@ -1,16 +1,19 @@
 #pragma once
-// A volume: box, sphere or capsule with a centre offset, solid or trigger.
+// A volume on an object: box, sphere or capsule with a centre offset, solid or trigger. The shape
+// fields are a description the physics reads when it syncs (every step, and on any switch); the
+// switches reach it at once.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/physics/ids.h"
+#include "engine/physics/volumes.h"
 
 namespace engine {
 
 class GameObject;
 class Body;
 class PhysicsWorld;
-
-enum class Shape { Box, Sphere, Capsule };
 
 class Collider {
 public:
@@ -25,19 +28,23 @@ public:
     float radius = 0.5f;
     float height = 2.0f;  // capsule along +Y, end to end, caps included
     vec3 center{0, 0, 0};
+    physics::Geometry geometry() const { return {shape, size, radius, height, center}; }
 
     bool trigger() const { return trigger_; }
     void set_trigger(bool t);
     bool enabled() const { return enabled_; }
     void set_enabled(bool e);
 
-    void* handle = nullptr;  // back end state
-    PhysicsWorld* physics = nullptr;
-
 private:
+    friend class PhysicsWorld;
     GameObject* owner_;
     bool trigger_ = false;
     bool enabled_ = true;
+    // The physics' record of it, while it has one.
+    physics::VolumeId id_;
+    std::size_t slot_ = 0;  // in the world's volume list
+    std::uint64_t version_ = ~0ull;
+    physics::Geometry synced_;
 };
 
 struct Collision {

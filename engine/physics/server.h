@@ -1,0 +1,84 @@
+#pragma once
+// The physics server: bodies and volumes known by handle, one fixed step at a time, its contact
+// events handed back in a buffer, ray queries between steps. It knows nothing of what owns them.
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/core/math.h"
+#include "engine/physics/bodies.h"
+#include "engine/physics/contacts.h"
+#include "engine/physics/ids.h"
+#include "engine/physics/rays.h"
+#include "engine/physics/volumes.h"
+
+namespace engine::physics {
+
+class Server {
+public:
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Taken up at the next step.
+    void set_gravity(vec3 g);
+    vec3 gravity() const;
+    void set_rays_hit_triggers(bool on);
+    bool rays_hit_triggers() const;
+
+    // ---- bodies
+    BodyId create_body(const BodyStart& start);
+    // Its volumes go with it.
+    void destroy_body(BodyId id);
+    bool alive(BodyId id) const;
+    // True when the kinematic switch flipped, which zeroes both velocities.
+    bool set_props(BodyId id, const BodyProps& props);
+    // In the simulation or out; coming in, it starts at `pose`. True when it came in.
+    bool set_active(BodyId id, bool active, const Pose& pose);
+    bool in_simulation(BodyId id) const;
+    // Moved by its owner: a dynamic body teleports, a kinematic one travels there this step.
+    void move(BodyId id, const Pose& pose);
+    void set_velocity(BodyId id, vec3 velocity, vec3 angular_velocity);
+    void set_drag(BodyId id, Drag drag);
+    void add_force(BodyId id, vec3 force);  // over the next step
+    Pose pose(BodyId id) const;
+    vec3 velocity(BodyId id) const;
+    vec3 angular_velocity(BodyId id) const;
+    // After a step: keep this rotation instead of the simulated one (a body frozen on every axis),
+    // then say the owner has taken the pose, which carries its trigger volumes along.
+    void hold_rotation(BodyId id, quat rotation);
+    void pose_taken(BodyId id);
+    // Volumes moving with the body, in the order they joined it.
+    std::span<const VolumeId> volumes(BodyId id) const;
+
+    // ---- volumes
+    // Out of the simulation until `update` places it.
+    VolumeId create_volume();
+    void update(VolumeId id, const VolumeState& state);
+    void set_layer(VolumeId id, int layer);
+    void destroy_volume(VolumeId id);
+    bool alive(VolumeId id) const;
+    BodyId body_of(VolumeId id) const;    // while enabled
+    vec3 velocity_of(VolumeId id) const;  // its body's, zero when static
+
+    // ---- the step
+    // Simulates `dt` and returns that step's contact events; the buffer holds until finish_step,
+    // and handlers reading it may change bodies and volumes meanwhile.
+    std::span<const ContactEvent> step(float dt);
+    // False once either volume is gone or its contacts were ended since the step.
+    bool current(const ContactEvent& e) const;
+    void finish_step();
+    // Pending shape rebuilds done now (the owner's sync ends with this).
+    void flush();
+
+    // ---- ray queries
+    std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length, unsigned layer_mask);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,187 @@
+#pragma once
+// Inside the server: the records behind the handles and the Bullet world. Only the server's own
+// files include this.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/server.h"
+#include "engine/physics/shape_ray.h"
+
+namespace engine::physics {
+
+inline btVector3 to_bt(vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 to_gl(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion to_bt(quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat to_gl(const btQuaternion& q) {
+    quat r;
+    r.x = q.x();
+    r.y = q.y();
+    r.z = q.z();
+    r.w = q.w();
+    return r;
+}
+inline btTransform to_bt(const Pose& p) {
+    return btTransform(to_bt(p.rotation), to_bt(p.position));
+}
+
+// Which record a Bullet object stands for (its user index).
+constexpr int kBodyTag = 1;
+constexpr int kVolumeTag = 2;
+
+enum class Placement { Out, Static, BodyTrigger, BodySolid };
+
+struct BodyRec;
+
+struct VolRec {
+    VolumeId id;
+    std::uint64_t order = 0;  // creation order: the deterministic key of pairs
+    BodyRec* body = nullptr;  // the body it moves with, while enabled
+    Placement placed = Placement::Out;
+    bool enabled = false;  // as of the last update
+    bool trigger = false;
+    int layer = 0;
+    // Geometry as last built.
+    Geometry geometry;
+    vec3 scale{0};
+    ShapeDims dims;
+    bool built = false;       // geometry read at least once
+    bool degenerate = false;  // zero size: out of the world until it grows
+    std::unique_ptr<btCollisionShape> bshape;
+    std::unique_ptr<btCollisionObject> co;           // Static and BodyTrigger
+    btTransform local = btTransform::getIdentity();  // relative to the body
+    int child = -1;                                  // index in the body's compound
+    std::uint32_t epoch = 0;                         // bumped whenever its pairs end silently
+};
+
+struct BodyRec {
+    BodyId id;
+    std::uint64_t order = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<VolRec*> attached;       // enabled volumes moving with it
+    std::vector<VolumeId> attached_ids;  // the same, as handed out
+    std::vector<VolRec*> solids;         // compound children, in order
+    BodyProps props;
+    Drag drag;
+    vec3 force{0};
+    bool in_world = false;
+    bool kinematic = false;  // as applied to Bullet
+    bool dirty = false;      // compound needs a rebuild
+    float damp_dt = -1, damp_drag = -1, damp_angular = -1;
+};
+
+struct Pair {
+    VolRec* a;  // a->order < b->order
+    VolRec* b;
+    bool trigger;
+    vec3 point;
+    vec3 normal;  // out of b, toward a
+};
+
+// Records by handle: a slot per record, its generation bumped when the record goes.
+template <class Rec, class IdT>
+struct Slots {
+    struct Slot {
+        std::unique_ptr<Rec> rec;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> free;
+
+    Rec* get(IdT id) const {
+        if (id.index >= slots.size()) return nullptr;
+        const Slot& s = slots[id.index];
+        return s.generation == id.generation ? s.rec.get() : nullptr;
+    }
+    Rec& add() {
+        std::uint32_t i;
+        if (free.empty()) {
+            i = static_cast<std::uint32_t>(slots.size());
+            slots.emplace_back();
+        } else {
+            i = free.back();
+            free.pop_back();
+        }
+        slots[i].rec = std::make_unique<Rec>();
+        slots[i].rec->id = IdT{i, slots[i].generation};
+        return *slots[i].rec;
+    }
+    // The record moves out so it can outlive its handle.
+    std::unique_ptr<Rec> remove(IdT id) {
+        Slot& s = slots[id.index];
+        ++s.generation;
+        if (s.generation == 0) s.generation = 1;
+        free.push_back(id.index);
+        return std::move(s.rec);
+    }
+};
+
+struct Server::State : btOverlapFilterCallback {
+    State();
+    ~State() override;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+
+    Slots<BodyRec, BodyId> bodies;
+    Slots<VolRec, VolumeId> vols;
+    // Removed records and replaced shapes live until no Bullet object can see them.
+    std::vector<std::unique_ptr<BodyRec>> dead_bodies;
+    std::vector<std::unique_ptr<VolRec>> dead_vols;
+    std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+    std::vector<BodyRec*> dirty;
+    std::vector<Pair> pairs;  // touching after the last step, sorted
+    // Per-step scratch and the event buffer, kept so a steady step allocates nothing.
+    std::vector<Pair> cur;
+    std::vector<ContactEvent> events, enters, stays;
+    std::uint64_t next_order = 0;
+    bool delivering = false;
+    bool rays_hit_triggers = true;
+    vec3 gravity{0, -9.81f, 0};
+    vec3 applied_gravity{0};
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+    BodyRec& body(BodyId id) const;  // asserts the handle is current
+    VolRec& vol(VolumeId id) const;
+
+    // bodies.cpp
+    void add_rb(BodyRec& r);
+    void set_mass_props(BodyRec& r);
+    bool apply_props(BodyRec& r);
+    bool refresh_body(BodyRec& r, bool active, const Pose& pose);
+    void rebuild(BodyRec& r);
+    void mark_dirty(BodyRec& r);
+    void apply_forces(float dt);
+
+    // volumes.cpp
+    btTransform current_pose(const VolRec& v) const;
+    void purge(VolRec& v);
+    void detach(VolRec& v);
+    void take_out(VolRec& v);
+    void put_in(VolRec& v, Placement where, const VolumeState& s);
+    void place(VolRec& v, const VolumeState& s);
+    void update(VolRec& v, const VolumeState& s);
+    void destroy(VolRec& v);
+
+    // contacts.cpp
+    VolRec* vol_of(const btCollisionObject* co, int index) const;
+    void touching();
+    void collect_events();
+
+    void flush();
+};
+
+}  // namespace engine::physics
