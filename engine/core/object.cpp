@@ -257,8 +257,8 @@ vec3 GameObject::inverse_transform_direction(vec3 d) const {
 Component& GameObject::add_component(std::unique_ptr<Component> c) {
     c->object_ = this;
     // Components made in code find their class too, so buttons and animation events reach them.
-    if (!c->class_info_) c->class_info_ = Registry::instance().find(std::type_index(typeid(*c)));
     Component& ref = *c;
+    if (!c->class_info_) c->class_info_ = Registry::instance().find(std::type_index(typeid(ref)));
     components_.push_back(std::move(c));
     if (in_world_ && !world_->constructing()) ref.awake();
     return ref;

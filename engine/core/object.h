@@ -172,10 +172,6 @@ private:
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<Body> body_;
     std::vector<std::unique_ptr<Collider>> colliders_;
-
-public:
-    // Name index bookkeeping (owned by World).
-    std::size_t index_slot = static_cast<std::size_t>(-1);
 };
 
 template <class T>

@@ -62,6 +62,8 @@ Registry& Registry::instance() {
 
 void Registry::add(std::unique_ptr<ClassInfo> info) {
     std::string name = info->name;
+    if (classes_.count(name))
+        throw RegistrationError("two component classes are registered as \"" + name + "\"");
     if (info->type != typeid(void)) by_type_[info->type] = info.get();
     classes_[name] = std::move(info);
 }

@@ -47,6 +47,13 @@ struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A class that registers wrongly: a name given twice, or a builder call naming a field the class
+// does not have. Thrown while the program starts (registration runs before main), so a misspelt
+// name stops every program at once instead of being ignored.
+struct RegistrationError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 // What a field setter needs from the loader.
 class FieldContext {
 public:
@@ -95,6 +102,7 @@ struct ClassInfo {
 class Registry {
 public:
     static Registry& instance();
+    // Throws RegistrationError when the name is taken.
     void add(std::unique_ptr<ClassInfo> info);
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;  // the class a C++ type registered as
@@ -322,18 +330,16 @@ public:
         return *this;
     }
 
-    // A reference the content must set (validated at load).
+    // A reference the content must set (validated at load). The field is declared first.
     ClassBuilder& required(const char* field_name) {
-        for (auto& f : info_.fields)
-            if (f.name == field_name) f.required = true;
+        declared(field_name, "required").required = true;
         return *this;
     }
 
     // An array the content must fill with at least `n` entries (validated at load, also when the
-    // field is left out).
+    // field is left out). The field is declared first.
     ClassBuilder& min_size(const char* field_name, int n) {
-        for (auto& f : info_.fields)
-            if (f.name == field_name) f.min_size = n;
+        declared(field_name, "min_size").min_size = n;
         return *this;
     }
 
@@ -342,11 +348,13 @@ public:
         return *this;
     }
 
-    // A shared static with its class-start value.
+    // A shared static. Its class-start value is the one it holds now: registration runs before
+    // main, when a static with a constant initialiser has that value and no other.
     template <class T>
-    ClassBuilder& shared(const char* name, T* ptr, T start) {
+    ClassBuilder& shared(const char* name, T* ptr) {
         StaticInfo s;
         s.name = name;
+        const T start = *ptr;
         s.get = [ptr] { return json(*ptr); };
         s.set = [ptr](const json& j) { *ptr = j.get<T>(); };
         s.reset = [ptr, start] { *ptr = start; };
@@ -356,6 +364,13 @@ public:
 
 private:
     ClassInfo& info_;
+
+    FieldInfo& declared(const char* field_name, const char* call) {
+        for (auto& f : info_.fields)
+            if (f.name == field_name) return f;
+        throw RegistrationError("class \"" + info_.name + "\": " + call + "(\"" + field_name +
+                                "\") names no field declared before it");
+    }
 };
 
 template <class C>

@@ -44,7 +44,7 @@ void admobA::reflect(engine::ClassBuilder<admobA>& b) {
         .field("removenative", &admobA::removenative)
         .field("onspalash", &admobA::onspalash)
         .op("adclick", &admobA::adclick)
-        .shared("show_ads", &admobA::show_ads, 0);
+        .shared("show_ads", &admobA::show_ads);
 }
 
 engine::AdsPlugin& admobA::plugin() {

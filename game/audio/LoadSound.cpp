@@ -13,7 +13,7 @@ void LoadSound::reflect(engine::ClassBuilder<LoadSound>& b) {
         .field("tim1", &LoadSound::tim1)
         .field("tim2", &LoadSound::tim2)
         .field("tim3", &LoadSound::tim3)
-        .shared("destroysound1", &LoadSound::destroysound1, 0.0f);
+        .shared("destroysound1", &LoadSound::destroysound1);
 }
 
 void LoadSound::start() {

@@ -50,12 +50,12 @@ void getbullet::take() {
     switch (gun_num) {
         case 0:
             effect = vocab::res::g1;
-            if (gameOn::pistol_limit < 20) gameOn::pistol_limit += 10;
+            if (gameOn::pistol_limit < gameOn::pistol_full) gameOn::pistol_limit += 10;
             own(s, vocab::key::pistol);
             break;
         case 1:
             effect = vocab::res::g2;
-            if (gameOn::rifel_limit < 100) gameOn::rifel_limit += 20;
+            if (gameOn::rifel_limit < gameOn::rifle_full) gameOn::rifel_limit += 20;
             own(s, vocab::key::rifel);
             break;
         case 2:

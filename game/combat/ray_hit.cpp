@@ -9,7 +9,7 @@ void ray_hit::reflect(engine::ClassBuilder<ray_hit>& b) {
         .field("dummy_pos", &ray_hit::dummy_pos)
         .field("tar_png", &ray_hit::tar_png);
     b.required("dummy_pos");
-    b.shared("shoot_range", &ray_hit::shoot_range, 20.0f);
+    b.shared("shoot_range", &ray_hit::shoot_range);
 }
 
 void ray_hit::update() {

@@ -16,8 +16,8 @@ constexpr const char* kOwned[] = {nullptr, vocab::key::pistol, vocab::key::rifel
 void selectgun::reflect(engine::ClassBuilder<selectgun>& b) {
     b.field("obj", &selectgun::obj);
     b.op("gunchange", &selectgun::gunchange);
-    b.shared("random_i", &selectgun::random_i, 0);
-    b.shared("gun_num", &selectgun::gun_num, 0);
+    b.shared("random_i", &selectgun::random_i);
+    b.shared("gun_num", &selectgun::gun_num);
 }
 
 void selectgun::start() {

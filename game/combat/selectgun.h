@@ -23,7 +23,6 @@ public:
     void gunchange();  // next weapon, up to the unlocked ones
 
 private:
-    int tim = 0;
     int i = 0;
 };
 

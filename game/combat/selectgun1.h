@@ -16,7 +16,6 @@ public:
     void update() override;
 
 private:
-    int tim = 0;
     int i = 0;
 };
 

@@ -53,7 +53,7 @@ void shooton::reflect(engine::ClassBuilder<shooton>& b) {
         .op("shoot_on_auto", &shooton::shoot_on_auto)
         .op("ani_return", &shooton::ani_return)
         .op("bomthrough", &shooton::bomthrough);
-    b.shared("shootOOn", &shooton::shootOOn, false);
+    b.shared("shootOOn", &shooton::shootOOn);
 }
 
 void shooton::start() {

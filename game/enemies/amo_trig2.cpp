@@ -47,8 +47,8 @@ void amo_trig2::update() {
     engine::GameObject& me = object();
     world().spawn(vocab::res::Spark, me.position(), me.rotation());
     // Set outright, not added: a full crate is a full crate.
-    gameOn::pistol_limit = 20;
-    gameOn::rifel_limit = 100;
+    gameOn::pistol_limit = gameOn::pistol_full;
+    gameOn::rifel_limit = gameOn::rifle_full;
     gameOn::shot_limit = 10;
     gameOn::bom_limit = 5;
 }

@@ -20,7 +20,7 @@ void c_zom::reflect(engine::ClassBuilder<c_zom>& b) {
         .field("yspeed", &c_zom::yspeed)
         .field("dist", &c_zom::dist)
         .min_size("obj", 2)
-        .shared("zomcount", &c_zom::zomcount, 0);
+        .shared("zomcount", &c_zom::zomcount);
 }
 
 void c_zom::start() {

@@ -1,7 +1,6 @@
 #pragma once
 // The game state of a level and its screen flow. The statics are the shared game state every
 // other component reads and writes; they outlive scene changes.
-#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +10,10 @@ namespace game {
 
 class gameOn : public engine::Component {
 public:
+    // Full magazines: level start and the ammunition crate refill to these, pickups add up to them.
+    static constexpr int pistol_full = 20;
+    static constexpr int rifle_full = 100;
+
     // ---- game state (class-start values)
     inline static bool gameon = false;
     inline static bool gameWin = false;
@@ -41,8 +44,8 @@ public:
     inline static int people_dead = 0;
     inline static int zombies_count = 0;
     inline static int zombies_limit = 0;
-    inline static int pistol_limit = 20;
-    inline static int rifel_limit = 100;
+    inline static int pistol_limit = pistol_full;
+    inline static int rifel_limit = rifle_full;
     inline static int shot_limit = 10;
     inline static int bom_limit = 3;
     inline static bool shooting = false;
@@ -75,10 +78,7 @@ public:
 
 private:
     int i_screen = 0;
-    float wavetim = 0, timA = 0, timB = 0, timC = 0, timD = 0, timE = 0, timG = 0, start_tim = 0,
-          re_tim = 0;
-    std::string levname;
-    float next_lev = 0;
+    float timA = 0, timB = 0, timC = 0, timD = 0, timE = 0, timG = 0, re_tim = 0;
     bool banked_ = false;  // this level's coins are in the store already
 
     void show_panels();

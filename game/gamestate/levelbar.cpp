@@ -10,7 +10,7 @@ constexpr float kFillPerSecond = 0.05f;
 }
 
 void levelbar::reflect(engine::ClassBuilder<levelbar>& b) {
-    b.shared("levbar", &levelbar::levbar, 0.0f)
+    b.shared("levbar", &levelbar::levbar)
         .field("level_bar", &levelbar::level_bar)
         .required("level_bar");
 }

@@ -6,7 +6,7 @@
 namespace game {
 
 void stars_count::reflect(engine::ClassBuilder<stars_count>& b) {
-    b.shared("star_i", &stars_count::star_i, 0).field("stars", &stars_count::stars, 3);
+    b.shared("star_i", &stars_count::star_i).field("stars", &stars_count::stars, 3);
 }
 
 void stars_count::update() {

@@ -3,7 +3,7 @@
 namespace game {
 
 void Select_lev::reflect(engine::ClassBuilder<Select_lev>& b) {
-    b.shared("lev_page", &lev_page, 0).shared("lev_limit", &lev_limit, 0);
+    b.shared("lev_page", &lev_page).shared("lev_limit", &lev_limit);
     b.field("obj", &Select_lev::obj);
 }
 

@@ -11,7 +11,7 @@ constexpr float kReach = 3;
 }
 
 void cam_ray::reflect(engine::ClassBuilder<cam_ray>& b) {
-    b.shared("wall_hit", &cam_ray::wall_hit, false);
+    b.shared("wall_hit", &cam_ray::wall_hit);
 }
 
 void cam_ray::update() {

@@ -13,7 +13,7 @@ void joy_pos2::reflect(engine::ClassBuilder<joy_pos2>& b) {
         .field("cam_pos", &joy_pos2::cam_pos)
         .required("player")
         .required("joy_pos")
-        .shared("distjoy", &joy_pos2::distjoy, 0.0f);
+        .shared("distjoy", &joy_pos2::distjoy);
 }
 
 void joy_pos2::update() {

@@ -61,7 +61,7 @@ void sold::reflect(engine::ClassBuilder<sold>& b) {
         .op("Onidel", &sold::Onidel)
         .op("OnwalkRev", &sold::OnwalkRev)
         .op("ani_poss", &sold::ani_poss)
-        .shared("enemy_detect", &sold::enemy_detect, false);
+        .shared("enemy_detect", &sold::enemy_detect);
 }
 
 engine::Animator* sold::animator() const {

@@ -19,6 +19,7 @@
 #include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"
+#include "platform/desktop/content_dir.h"
 #include "platform/desktop/controls.h"
 #include "platform/desktop/options.h"
 #include "platform/desktop/presenter.h"
@@ -111,7 +112,8 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
 
     std::string content_dir = o.content;
     if (content_dir.empty())
-        content_dir = fs::exists("content/project.json") ? "content" : ZF_DEFAULT_CONTENT;
+        content_dir = default_content_dir(executable_dir(),
+                                          {ZF_CONTENT_FROM_BIN, ZF_BUILD_DIR, ZF_BUILD_CONTENT});
     engine::Registry::instance().reset_statics();
     std::shared_ptr<engine::Content> content;
     try {

@@ -11,8 +11,8 @@ namespace desktoptest {
 void clickprobe::reflect(engine::ClassBuilder<clickprobe>& b) {
     b.op("hit", &clickprobe::hit);
     b.op("show_video", &clickprobe::show_video);
-    b.shared("hits", &clickprobe::hits, 0);
-    b.shared("updates", &clickprobe::updates, 0);
+    b.shared("hits", &clickprobe::hits);
+    b.shared("updates", &clickprobe::updates);
 }
 
 void clickprobe::show_video() {

@@ -16,7 +16,7 @@ void probe::reflect(engine::ClassBuilder<probe>& b) {
         .field("text", &probe::text)
         .field("spawn", &probe::spawn)
         .op("ping", &probe::ping)
-        .shared("starts", &probe::starts, 0);
+        .shared("starts", &probe::starts);
 }
 
 std::string probe::who() const {

@@ -8,6 +8,8 @@
 #include "sim_fixture.h"
 
 using nlohmann::json;
+// Traces keep their key order; what they are compared with must be of the same kind.
+using ojson = nlohmann::ordered_json;
 using namespace simtest;
 namespace fs = std::filesystem;
 
@@ -40,7 +42,7 @@ public:
             .field("hide_at", &simprobe::hide_at)
             .field("save_at", &simprobe::save_at);
         b.op("bump", &simprobe::bump).op("watch_video", &simprobe::watch_video);
-        b.shared("calls", &simprobe::calls, 0).shared("rewards", &simprobe::rewards, 0);
+        b.shared("calls", &simprobe::calls).shared("rewards", &simprobe::rewards);
     }
     void start() override {
         world().ads().set_handler(engine::AdEvents::RewardedVideo, object().weak_from_this(),
@@ -140,11 +142,11 @@ TEST_F(RunnerTest, WatchesReadStaticsObjectsComponentsStoreAndCounts) {
     auto t = lines_of(r.out);
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[1]["watch"]["static:simprobe.calls"], 1);
-    EXPECT_EQ(t[1]["log"], json::array({"bump"}));       // called before frame 2's work
+    EXPECT_EQ(t[1]["log"], ojson::array({"bump"}));      // called before frame 2's work
     EXPECT_EQ(t[1]["watch"]["obj:lamp.active"], false);  // still followed while inactive
     // Followed through the rename, null once removed.
     EXPECT_EQ(t[2]["watch"]["obj:probe.name"], "renamed");
-    EXPECT_EQ(t[3]["watch"]["obj:probe.position"], json::array({2.0, 0.0, 0.0}));
+    EXPECT_EQ(t[3]["watch"]["obj:probe.position"], ojson::array({2.0, 0.0, 0.0}));
     EXPECT_TRUE(t[4]["watch"]["obj:probe.position"].is_null());
     EXPECT_TRUE(t[4]["watch"]["obj:probe.simprobe.speed"].is_null());
 }
@@ -198,12 +200,13 @@ TEST_F(RunnerTest, ScriptDrivesAdsCallsAndQuit) {
     EXPECT_EQ(t[3]["watch"]["engine.quit"], true);
     EXPECT_EQ(t[2]["watch"]["static:simprobe.rewards"], 1);
     EXPECT_EQ(t[1]["watch"]["ads.calls"],
-              json::array({"set_handler rewarded_video", "show_rewarded_video"}));
+              ojson::array({"set_handler rewarded_video", "show_rewarded_video"}));
     // Names that find nothing are log lines of their frame, in script order.
-    EXPECT_EQ(t[2]["log"], json::array({"input line 4: call: component \"simprobe\" has no "
-                                        "operation \"nothing\"",
-                                        "input line 5: call: \"probe\" has no component \"gameOn\"",
-                                        "input line 6: press: no active object named \"nobody\""}));
+    EXPECT_EQ(t[2]["log"],
+              ojson::array({"input line 4: call: component \"simprobe\" has no "
+                            "operation \"nothing\"",
+                            "input line 5: call: \"probe\" has no component \"gameOn\"",
+                            "input line 6: press: no active object named \"nobody\""}));
 }
 
 TEST_F(RunnerTest, PointerLinesReachScreenButtonsSticksAndHoldButtons) {

@@ -24,7 +24,7 @@ public:
     inline static int hits = 0;
     static void reflect(engine::ClassBuilder<clickprobe>& b) {
         b.op("hit", &clickprobe::hit);
-        b.shared("hits", &clickprobe::hits, 0);
+        b.shared("hits", &clickprobe::hits);
     }
     void hit() { ++hits; }
 };
