@@ -1,0 +1,290 @@
+// What the game looks like, read back from rendered frames of the real templates under a private
+// X server: the soldier's legs swing while walking, a shot shows its muzzle flash and tracer
+// ahead of the gun, a blow reddens the screen edges, and the light casts shadows, fogs the
+// distance and grades the sky.
+#ifdef ZF_HAVE_DESKTOP
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/animator.h"
+#include "engine/content/content.h"
+#include "engine/core/registry.h"
+#include "engine/scene/world.h"
+#include "game/combat/selectgun.h"
+#include "game/combat/shooton.h"
+#include "game/gamestate/gameOn.h"
+#include "platform/desktop/presenter.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/virtual_display.h"
+#include "platform/desktop/window.h"
+#include "platform/ui/pointer.h"
+
+using engine::vec3;
+using game::gameOn;
+using game::selectgun;
+using nlohmann::json;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int sum() const { return r + g + b; }
+};
+
+// One window and its GL resources for the whole suite.
+struct Gl {
+    std::unique_ptr<desktop::VirtualDisplay> display;
+    desktop::Window window;
+    desktop::Presenter presenter;
+    std::string error;
+    bool ok = false;
+    Gl() {
+        auto d = std::make_unique<desktop::VirtualDisplay>();
+        if (d->start(error)) display = std::move(d);
+        desktop::WindowOptions o;
+        o.vsync = false;
+        std::string warn;
+        ok = window.open(o, error) && presenter.init("", ZF_SOURCE_DIR "/content", error, warn);
+    }
+};
+
+// A drawn frame, y from the bottom as GL reads it.
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    Rgb at(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const unsigned char* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class Look : public ::testing::Test {
+protected:
+    static Gl& gl() {
+        static Gl g;
+        return g;
+    }
+    void SetUp() override {
+        if (!gl().ok) GTEST_SKIP() << "no window for the look tests: " << gl().error;
+        engine::Registry::instance().reset_statics();
+        content_ = std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content");
+    }
+    // A world of `objects` beside the real templates, started with one frame.
+    engine::World& world(json objects) {
+        content_->add_scene("look", json{{"objects", std::move(objects)}});
+        world_ = std::make_unique<engine::World>(content_);
+        world_->load_scene_now("look");
+        world_->input().set_screen(engine::vec2(gl().window.framebuffer()));
+        world_->frame(1.0f / 60);
+        return *world_;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world_->frame(1.0f / 60);
+    }
+    Frame draw() {
+        Gl& g = gl();
+        const glm::ivec2 fb = g.window.framebuffer();
+        ui::Pointer pointer;
+        g.presenter.layout(*world_, fb);
+        g.presenter.draw(*world_, fb, pointer, nullptr);
+        Frame f;
+        f.w = fb.x;
+        f.h = fb.y;
+        f.px.resize(std::size_t(fb.x) * std::size_t(fb.y) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fb.x, fb.y, GL_RGB, GL_UNSIGNED_BYTE, f.px.data());
+        return f;
+    }
+    // Where a world point lands in the frame, in pixels from the bottom left.
+    glm::vec2 screen(vec3 p) const {
+        const glm::ivec2 fb = gl().window.framebuffer();
+        const glm::mat4 vp =
+            desktop::camera_view_projection(*world_->main_camera(), float(fb.x) / float(fb.y));
+        const glm::vec4 c = vp * glm::vec4(p, 1);
+        return (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(fb);
+    }
+    static json camera(vec3 pos, vec3 euler) {
+        return {{"name", "cam"},
+                {"position", {pos.x, pos.y, pos.z}},
+                {"rotation", {euler.x, euler.y, euler.z}},
+                {"camera", {{"fov", 50}}}};
+    }
+    static json ground() {
+        return {{"name", "ground"},
+                {"position", {0, -0.5, 0}},
+                {"scale", {40, 1, 200}},
+                {"colliders", {{{"shape", "box"}}}},  // the soldier's ground ray stands on it
+                {"renderer", {{"mesh", "box"}, {"color", {0.5, 0.5, 0.45, 1}}}}};
+    }
+    std::shared_ptr<engine::Content> content_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// Columns in a band of rows that hold something much darker than the ground behind it.
+int dark_columns(const Frame& f, int y0, int y1, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y)
+            if (f.at(x, y).sum() < 150) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+TEST_F(Look, WalkingSwingsTheLegsApartAndTogetherWhileStandingKeepsThemStill) {
+    // From the side, so a stride spreads the boots along the screen.
+    engine::World& w =
+        world({camera({7, 0.6f, 0}, {0, -90, 0}),
+               ground(),
+               {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
+    engine::GameObject* soldier = w.find("Player");
+    ASSERT_NE(soldier, nullptr);
+    // The boots' rows and a window around the soldier.
+    const glm::vec2 foot = screen({0, 0.05f, 0}), knee = screen({0, 0.35f, 0});
+    const glm::vec2 side = screen({0, 0.2f, 1.2f});
+    const int span = int(std::fabs(side.x - foot.x));
+    auto spread = [&] {
+        const Frame f = draw();
+        return dark_columns(f, int(foot.y), int(knee.y), int(foot.x) - span, int(foot.x) + span);
+    };
+
+    soldier->animator()->set_int("pos",
+                                 1);  // walk: a stride at 0 s and 0.4 s, feet together between
+    frames(1);
+    const int stride = spread();
+    frames(12);  // 0.2 s on: the legs pass each other
+    const int passing = spread();
+    frames(12);
+    const int other_stride = spread();
+    EXPECT_GT(stride, passing * 3 / 2) << "boots apart at the stride, together when passing";
+    EXPECT_GT(other_stride, passing * 3 / 2);
+
+    soldier->animator()->set_int("pos", 0);  // idle: the legs stand
+    frames(2);
+    const int still = spread();
+    frames(30);
+    EXPECT_NEAR(spread(), still, 2);
+}
+
+TEST_F(Look, EveryRifleShotShowsAFlashAtTheMuzzleAndATracerAhead) {
+    engine::World& w =
+        world({camera({2.5f, 2.2f, -4}, {18, -20, 0}),
+               ground(),
+               {{"name", "joyB"}, {"position", {0, 0.9, 0}}},
+               {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
+    gameOn::gameon = gameOn::gameStart = true;
+    gameOn::life = 1;
+    selectgun::gun_num = 2;
+    // Bright warm or white pixels: the flash and the tracer glow; nothing sunlit is that bright.
+    auto glow = [](const Frame& f, glm::vec2 c, int r) {
+        int n = 0;
+        for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
+            for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) {
+                const Rgb p = f.at(x, y);
+                if (p.r > 235 && p.g > 170) ++n;
+            }
+        return n;
+    };
+    const vec3 muzzle = w.find("Player")->position() + vec3(0.28f, 0.3f, 0.9f);
+    const glm::vec2 at_muzzle = screen(muzzle), down_range = screen(muzzle + vec3(0, 0, 6));
+    const Frame before = draw();
+    EXPECT_EQ(glow(before, at_muzzle, 25), 0) << "no flash before the trigger";
+
+    w.input().set_button("shoot", true);
+    int shot_frame = 0;
+    for (int i = 1; i <= 30 && !shot_frame; ++i) {
+        frames(1);
+        if (w.count("rifelbullet") > 0) shot_frame = i;
+    }
+    ASSERT_GT(shot_frame, 0) << "the rifle fired";
+    const Frame flash = draw();
+    EXPECT_GT(glow(flash, at_muzzle, 25), 20) << "the muzzle flash";
+    frames(3);  // the tracer is a few metres out by now
+    const Frame tracer = draw();
+    int along = 0;
+    for (float k = 0.2f; k <= 1.0f; k += 0.1f)
+        along += glow(tracer, at_muzzle + (down_range - at_muzzle) * k, 4) > 0;
+    EXPECT_GE(along, 1) << "the tracer on the line of fire";
+    EXPECT_LT(glow(tracer, at_muzzle, 10), glow(flash, at_muzzle, 10)) << "the flash is brief";
+}
+
+TEST_F(Look, ABlowFlashesTheScreenEdgesRedAndShakesTheViewForAMoment) {
+    engine::World& w =
+        world({camera({0, 2, -5}, {10, 0, 0}),
+               ground(),
+               {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
+    gameOn::life = 1;
+    frames(1);
+    auto red = [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 80; };
+    auto edges_red = [&](const Frame& f) {
+        int n = 0;
+        for (int i = 0; i < 10; ++i) {
+            n += red(f.at(8, f.h * i / 10));
+            n += red(f.at(f.w - 9, f.h * i / 10));
+            n += red(f.at(f.w * i / 10, f.h - 9));
+        }
+        return n;
+    };
+    const Frame calm = draw();
+    EXPECT_EQ(edges_red(calm), 0);
+    const vec3 cam_rest = w.main_camera()->local_position();
+
+    gameOn::life = 0.9f;  // a zombie's blow
+    frames(1);
+    const Frame hurt = draw();
+    EXPECT_GE(edges_red(hurt), 25) << "red all round the edges";
+    EXPECT_FALSE(red(hurt.at(hurt.w / 2, hurt.h / 2))) << "the middle stays clear";
+    EXPECT_NE(w.main_camera()->local_position(), cam_rest) << "the view jumps";
+
+    frames(40);  // well past the flash and the shake
+    EXPECT_EQ(edges_red(draw()), 0);
+    EXPECT_EQ(w.main_camera()->local_position(), cam_rest) << "the view settles where it was";
+}
+
+TEST_F(Look, TheSunCastsShadowsTheDistanceFogsAndTheSkyDeepensUpward) {
+    world({camera({0, 6, -10}, {12, 0, 0}),
+           ground(),
+           {{"name", "post"},
+            {"position", {0, 1.5, 0}},
+            {"scale", {1, 3, 1}},
+            {"renderer", {{"mesh", "box"}, {"color", {0.5, 0.5, 0.45, 1}}}}},
+           {{"name", "near"},
+            {"position", {-4, 0.5, 0}},
+            {"renderer", {{"mesh", "box"}, {"color", {0.1, 0.1, 0.1, 1}}}}},
+           {{"name", "far"},
+            {"position", {-3, 0.5, 150}},
+            {"scale", {8, 8, 8}},
+            {"renderer", {{"mesh", "box"}, {"color", {0.1, 0.1, 0.1, 1}}}}}});
+    const Frame f = draw();
+    // The light travels down, left and away: the post's shadow lies behind it to the left.
+    const desktop::SceneRenderer defaults;
+    const vec3 d = defaults.light_direction;
+    const vec3 shade = vec3(0, 0, 0) + vec3(d.x, 0, d.z) * (1.5f / -d.y);  // from mid-height
+    const vec3 lit_ground(-2.5f, 0, 1.5f);
+    const Rgb in_shadow = f.at(int(screen(shade).x), int(screen(shade).y));
+    const Rgb in_sun = f.at(int(screen(lit_ground).x), int(screen(lit_ground).y));
+    EXPECT_LT(in_shadow.sum(), in_sun.sum() * 3 / 4) << "shadow on the ground";
+
+    const glm::vec2 n = screen({-4, 1.0f, -0.2f}), fa = screen({-3, 4, 150});
+    const Rgb near_box = f.at(int(n.x), int(n.y)), far_box = f.at(int(fa.x), int(fa.y));
+    EXPECT_LT(near_box.sum(), 120) << "a dark box close by stays dark";
+    EXPECT_GT(far_box.sum(), near_box.sum() + 200) << "the same box far off is lost in haze";
+
+    const Rgb top = f.at(f.w / 2, f.h - 2);
+    EXPECT_GT(top.b - top.r, 40) << "deep blue overhead";
+    EXPECT_GT(top.b, top.g);
+}
+
+}  // namespace
+
+#endif
