@@ -195,11 +195,12 @@ void Content::Parser::parse_text3d(const json& t, ObjectDesc& d, const std::stri
 void Content::Parser::parse_ui(const json& u, ObjectDesc& d, const std::string& w) {
     const std::string uw = w + ": ui";
     check_keys(u,
-               {"anchor", "offset", "size", "text", "font_size", "color", "image", "button",
-                "stick", "hold"},
+               {"anchor", "pivot", "offset", "size", "text", "font_size", "color", "image",
+                "button", "stick", "hold"},
                uw);
     UiElement e;
     e.anchor = vecn<2>(u, "anchor", vec2(0.5f), uw);
+    e.pivot = vecn<2>(u, "pivot", vec2(0.5f), uw);
     const vec2 off = vecn<2>(u, "offset", vec2(0), uw);
     d.position = vec3(off, d.position.z);
     e.size = vecn<2>(u, "size", vec2(200, 60), uw);

@@ -47,6 +47,7 @@ struct ButtonBinding {
 class UiElement {
 public:
     vec2 anchor{0.5f, 0.5f};  // in the parent rectangle, 0..1
+    vec2 pivot{0.5f, 0.5f};   // the element's own point that sits there; scaling keeps it still
     vec2 size{200, 60};       // reference-screen pixels; position is the object's local position
     std::string text;
     float font_size = 24;

@@ -41,6 +41,9 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
         box.object = &obj;
         box.center = anchor_point + offset;
         box.size = glm::abs(ui->size * scale_ * scale);
+        // The pivot is the element's own point placed at anchor + offset: a bar with its pivot
+        // at its left end grows and shrinks from there.
+        box.center += (vec2(0.5f) - ui->pivot) * box.size;
         box.text_scale = scale_ * std::fabs(scale.y);
         boxes_.push_back(box);
         min = box.center - box.size * 0.5f;
