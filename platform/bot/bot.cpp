@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/core/object.h"
 #include "engine/core/parts.h"
@@ -130,6 +131,7 @@ struct Bot::Seen {
     float yaw = 0;
     std::vector<vec2> zombies;
     std::vector<vec2> pickups;
+    std::vector<vec2> lives;  // life pick-ups, worth a detour only when hurt
     std::vector<vec2> crates;
     std::vector<vec2> doors;
     std::vector<vec2> hazards;  // drums and acid
@@ -194,7 +196,10 @@ void Bot::see(const engine::World& world, const ui::Layout& layout, Seen& s) con
         if (n == "enemy") {
             s.zombies.push_back(p);
         } else if (starts_with(n, "pick_")) {
-            s.pickups.push_back(p);
+            if (n == "pick_life")
+                s.lives.push_back(p);
+            else
+                s.pickups.push_back(p);
         } else if (n == "crate") {
             s.crates.push_back(p);
         } else if (n.find("door") != std::string::npos) {
@@ -242,6 +247,8 @@ BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 s
         if (last_won_ >= levels_ && !is_level(s.scene)) ++scenes_after_last_;
         scene_ = s.scene;
         scene_frame_ = 0;
+        map_best_ = 0;
+        map_looked_ahead_ = false;
         tap_at_.reset();
         tap_cooldown_ = 20;
         grid_frame_ = -1000;
@@ -274,10 +281,10 @@ BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 s
     std::snprintf(
         buf, sizeof buf,
         "%s f%lld pos %.1f,%.1f yaw %.0f life %.2f zombies %zu weapon %d%s move %.2f,%.2f "
-        "look %.2f fire %d%s",
+        "look %.2f fire %d%s %s %.1f,%.1f",
         s.scene.c_str(), static_cast<long long>(scene_frame_), s.pos.x, s.pos.y, s.yaw, life_,
         s.zombies.size(), weapon_wanted_, s.finish_open ? " open" : "", in.move_x, in.move_y,
-        in.look_x, in.fire ? 1 : 0, in.finger ? " finger" : "");
+        in.look_x, in.fire ? 1 : 0, in.finger ? " finger" : "", why_, goal_.x, goal_.y);
     status_ = buf;
     return in;
 }
@@ -302,27 +309,52 @@ void Bot::end_level(const Seen& s, bool won) {
 void Bot::menus(const Seen& s, BotInput& in) {
     const bool map = s.scene == "Levels";
     if (map) {
-        // The next level's button, on whichever page of the map it is.
-        const std::string want = "level" + std::to_string(last_won_ + 1);
-        const GameObject* button = nullptr;
-        int buttons = 0;
+        // The level to play is the highest one unlocked (its lock is off), on whichever page of
+        // the map it is; a page whose levels are all open may have more behind it.
+        int lo = 1000, hi = 0, buttons = 0;
+        bool all_open = true;
+        std::map<int, const GameObject*> shown;
         for (auto& sp : s.world->objects()) {
             const std::string& n = sp->name();
-            if (starts_with(n, "level") && is_number(n.substr(5)))
-                buttons = std::max(buttons, std::stoi(n.substr(5)));
-            if (sp->active() && !sp->removed() && n == want) button = sp.get();
+            if (!starts_with(n, "level") || !is_number(n.substr(5))) continue;
+            const int k = std::stoi(n.substr(5));
+            buttons = std::max(buttons, k);
+            if (!sp->active() || sp->removed()) continue;
+            const GameObject* lock = sp->find_child("lock");
+            const bool open = !(lock && lock->active());
+            shown[k] = sp.get();
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+            if (open)
+                map_best_ = std::max(map_best_, k);
+            else
+                all_open = false;
         }
         if (buttons > 0) levels_ = buttons;
-        if (!button && last_won_ >= levels_) {
+        if (scene_frame_ < 30) return;  // let the map settle
+        const GameObject* button = nullptr;
+        int page = 0;  // +1 next page, -1 previous
+        if (last_won_ >= levels_) {
             // Every level won: the map's ending tile is what is left to tap.
             for (auto& sp : s.world->objects())
                 if (sp->active() && !sp->removed() && sp->name() == "ending") button = sp.get();
+            if (!button) page = 1;
+        } else {
+            const int want = std::max(map_best_, last_won_ + 1);
+            if (all_open && hi == map_best_ && hi < levels_ && !map_looked_ahead_) {
+                map_looked_ahead_ = true;
+                page = 1;
+            } else if (shown.count(want)) {
+                button = shown[want];
+            } else if (!shown.empty()) {
+                page = want > hi ? 1 : -1;
+            }
         }
-        if (scene_frame_ < 30) return;  // let the map settle
         if (button) {
             if (auto at = on_screen(*s.world, s.screen, button->position())) tap(*at, in);
-        } else if (const GameObject* next = s.world->find("next_page")) {
-            if (auto at = on_screen(*s.world, s.screen, next->position())) tap(*at, in);
+        } else if (page != 0) {
+            if (const GameObject* turn = s.world->find(page > 0 ? "next_page" : "prev_page"))
+                if (auto at = on_screen(*s.world, s.screen, turn->position())) tap(*at, in);
         }
         return;
     }
@@ -431,7 +463,14 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
 
 bool Bot::steer_to(const Seen& s, vec2 goal, vec2& dir) {
     if (glm::length(goal - s.pos) < 0.3f) return false;
-    if (glm::length(goal - path_goal_) > 1.5f || frame_ - path_frame_ > 30 || path_.empty()) {
+    if (grid_.clear_line(s.pos, goal)) {
+        // In plain sight with nothing in between: straight there, no search.
+        dir = glm::normalize(goal - s.pos);
+        path_.clear();
+        at_door_ = false;
+        return true;
+    }
+    if (glm::length(goal - path_goal_) > 2.5f || frame_ - path_frame_ > 30 || path_.empty()) {
         path_ = grid_.path(s.pos, goal);
         path_goal_ = goal;
         path_frame_ = frame_;
@@ -521,7 +560,10 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     vec2 move(0);
     float want_yaw = s.yaw;
     bool have_yaw = false;
+    why_ = "nothing";
     if (foe) {
+        why_ = "foe";
+        goal_ = *foe;
         // Aim from the muzzle, which sits a little to the right of the body.
         const vec2 muzzle = s.pos + s.right * (knife ? 0.0f : 0.28f);
         want_yaw = yaw_of(*foe - muzzle);
@@ -560,7 +602,9 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
         bool have_goal = false;
         float best = 1e9f;
         // Pick-ups close by first (not those it has already failed to reach).
-        for (vec2 p : s.pickups) {
+        std::vector<vec2> wanted = s.pickups;
+        if (life_ < 0.75f) wanted.insert(wanted.end(), s.lives.begin(), s.lives.end());
+        for (vec2 p : wanted) {
             const float d = glm::length(p - s.pos);
             bool given_up = false;
             for (vec2 g : given_up_)
@@ -569,6 +613,7 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
                 best = d;
                 goal = p;
                 have_goal = true;
+                why_ = "pick-up";
             }
         }
         // A crate not yet opened when a weapon has run dry: stand in it until it opens.
@@ -584,9 +629,10 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
                     best = d;
                     goal = c;
                     have_goal = true;
+                    why_ = "crate";
                 }
             }
-            if (have_goal && glm::length(goal - s.pos) < 1.2f) {
+            if (have_goal && glm::length(goal - s.pos) < 2.2f) {
                 if (++crate_frames_ > 240) {  // the bar is full long before this
                     crates_done_.push_back(goal);
                     crate_frames_ = 0;
@@ -597,6 +643,7 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
         if (!have_goal && s.finish && (s.finish_open || s.zombies.empty())) {
             goal = s.finish_at;
             have_goal = true;
+            why_ = "finish";
         }
         if (!have_goal) {
             for (vec2 z : s.zombies) {
@@ -605,19 +652,21 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
                     best = d;
                     goal = z;
                     have_goal = true;
+                    why_ = "hunt";
                 }
             }
         }
         if (!have_goal && s.finish) {
             goal = s.finish_at;  // nothing in sight: walk on, the spawners wake as we pass
             have_goal = true;
+            why_ = "walk on";
         }
         if (have_goal) {
             if (glm::length(goal - goal_) > 0.5f) {
                 goal_ = goal;
                 goal_frame_ = frame_;
-            } else if (frame_ - goal_frame_ > 600 && glm::length(goal - s.pos) > 1.0f) {
-                given_up_.push_back(goal);  // ten seconds without getting there
+            } else if (frame_ - goal_frame_ > 600) {
+                given_up_.push_back(goal);  // ten seconds without getting it
                 goal_frame_ = frame_;
             }
             vec2 d;

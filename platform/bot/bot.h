@@ -78,7 +78,8 @@ private:
     void end_level(const Seen& s, bool won);
 
     std::string status_;
-    float life_ = 1;  // the life bar as last seen
+    const char* why_ = "";  // what it is after
+    float life_ = 1;        // the life bar as last seen
     std::mt19937_64 rng_;
     std::int64_t frame_ = 0;
     std::string scene_;
@@ -91,7 +92,9 @@ private:
 
     // Campaign.
     bool is_level(const std::string& scene) const;
-    int levels_ = 12;  // buttons on the map
+    int levels_ = 12;   // buttons on the map
+    int map_best_ = 0;  // the highest level seen unlocked on this visit of the map
+    bool map_looked_ahead_ = false;
     int scenes_after_last_ = 0;
     bool won_panel_ = false;
     int last_won_ = 0;  // highest level number won

@@ -30,7 +30,14 @@ CampaignResult play_campaign(const CampaignOptions& o) {
     engine::World world(content);
     world.input().set_screen(content->project().reference_screen);
     world.random().seed(o.seed);
-    world.set_store(std::make_unique<engine::Store>(std::filesystem::path(o.data)));
+    auto store = std::make_unique<engine::Store>(std::filesystem::path(o.data));
+    for (auto& [key, value] : o.store) {
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            store->set_int(key, *i);
+        else
+            store->set_float(key, std::get<float>(value));
+    }
+    world.set_store(std::move(store));
     try {
         world.load_scene_now(content->project().scenes.front());
     } catch (const std::exception& e) {

@@ -3,11 +3,14 @@
 // the ending is reached or the frames run out:
 //
 //   zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
+//                [--store-int KEY=N]... [--store-float KEY=X]...
 //
 // prints one row a level (level, seed, won, game seconds, life left, coins banked, attempts).
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/bot/driver.h"
@@ -21,6 +24,8 @@ struct CampaignOptions {
     std::int64_t max_frames = 60 * 60 * 60;  // an hour of game at 60 frames a second
     std::ostream* log = nullptr;             // the bot's status every half second, when set
     int last_level = 0;  // stop once this level is won and banked (0: play on to the ending)
+    // Stored keys written before the first frame, as a saved game holds them (to start later on).
+    std::vector<std::pair<std::string, std::variant<std::int32_t, float>>> store;
 };
 
 struct CampaignResult {

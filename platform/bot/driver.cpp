@@ -7,7 +7,7 @@
 
 namespace bot {
 
-void Hands::apply(const BotInput& in, engine::World& world, ui::Touch& touch) {
+void Hands::sticks(const BotInput& in, engine::World& world) {
     engine::Input& input = world.input();
     input.set_axis("joyX", in.move_x);
     input.set_axis("joyY", in.move_y);
@@ -15,6 +15,10 @@ void Hands::apply(const BotInput& in, engine::World& world, ui::Touch& touch) {
     input.set_axis("JOYYm", in.look_y);
     input.set_button("shoot", in.fire);
     input.set_acceleration(in.tilt);
+}
+
+void Hands::apply(const BotInput& in, engine::World& world, ui::Touch& touch) {
+    sticks(in, world);
     if (in.finger && !finger_) {
         touch.down(world, *in.finger);
     } else if (in.finger && finger_ && *in.finger != *finger_) {

@@ -36,6 +36,8 @@ class Hands {
 public:
     // Applies `in` to the world's input; the finger through `touch`.
     void apply(const BotInput& in, engine::World& world, ui::Touch& touch);
+    // The sticks, the fire button and the tilt only (a back end that moves the finger itself).
+    static void sticks(const BotInput& in, engine::World& world);
 
 private:
     std::optional<engine::vec2> finger_;

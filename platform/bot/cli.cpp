@@ -1,0 +1,154 @@
+#include "platform/bot/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/bot/campaign.h"
+
+namespace bot {
+
+namespace {
+
+constexpr const char* kProgram = "zedfront-sim";
+
+struct Usage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::int64_t whole(const std::string& opt, const std::string& v) {
+    std::int64_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < 0)
+        throw Usage(opt + " needs a whole number of 0 or more, not \"" + v + "\"");
+    return n;
+}
+
+float real(const std::string& opt, const std::string& v) {
+    char* end = nullptr;
+    const float f = std::strtof(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(f))
+        throw Usage(opt + " needs a number, not \"" + v + "\"");
+    return f;
+}
+
+CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
+    CampaignOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i], inline_value;
+        bool has_inline = false;
+        if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inline_value = opt.substr(eq + 1);
+            opt = opt.substr(0, eq);
+            has_inline = true;
+        }
+        auto value = [&]() -> std::string {
+            if (has_inline) return inline_value;
+            if (i + 1 >= args.size()) throw Usage(opt + " needs a value");
+            return args[++i];
+        };
+        auto key_value = [&](const std::string& v) {
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                throw Usage(opt + " needs KEY=VALUE, not \"" + v + "\"");
+            return std::pair{v.substr(0, eq), v.substr(eq + 1)};
+        };
+        if (opt == "--bot") {
+            if (has_inline) throw Usage("--bot takes no value");
+        } else if (opt == "--verbose") {
+            if (has_inline) throw Usage("--verbose takes no value");
+            verbose = true;
+        } else if (opt == "--help" || opt == "-h") {
+            o.content = "--help";
+            return o;
+        } else if (opt == "--content") {
+            o.content = value();
+        } else if (opt == "--data") {
+            o.data = value();
+        } else if (opt == "--seed") {
+            o.seed = static_cast<std::uint64_t>(whole(opt, value()));
+        } else if (opt == "--frames") {
+            o.max_frames = whole(opt, value());
+        } else if (opt == "--dt") {
+            o.dt = real(opt, value());
+            if (o.dt <= 0) throw Usage("--dt must be above 0");
+        } else if (opt == "--store-int") {
+            auto [k, v] = key_value(value());
+            const std::int64_t n = whole(opt + " " + k, v);
+            if (n > INT32_MAX) throw Usage(opt + " " + k + " needs a 32-bit integer");
+            o.store.emplace_back(k, static_cast<std::int32_t>(n));
+        } else if (opt == "--store-float") {
+            auto [k, v] = key_value(value());
+            o.store.emplace_back(k, real(opt + " " + k, v));
+        } else {
+            throw Usage("--bot plays from the build list's first scene and takes " +
+                        std::string("--content, --data, --seed, --frames, --dt and --store-*, "
+                                    "not \"") +
+                        opt + "\"");
+        }
+    }
+    if (o.content.empty()) throw Usage("missing --content DIR (see --bot --help)");
+    if (o.data.empty()) throw Usage("missing --data DIR (see --bot --help)");
+    return o;
+}
+
+}  // namespace
+
+bool wants_bot(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--bot") return true;
+    return false;
+}
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CampaignOptions o;
+    bool verbose = false;
+    try {
+        o = parse(args, verbose);
+    } catch (const Usage& e) {
+        err << kProgram << ": error: " << e.what() << "\n";
+        return 2;
+    }
+    if (o.content == "--help") {
+        out << R"(usage: zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
+                    [--store-int KEY=N]... [--store-float KEY=X]... [--verbose]
+
+The bot plays the campaign from the first scene of the build list through a player's input (the
+sticks, the fire button, one finger on the screen, the tilt) and prints one row a level:
+  level  seed  won  seconds  life  coins  attempts
+(game seconds from the start button to the end, the life bar's fill at the end, the coins the
+level banked, the attempt that ended the row). --frames caps the run (default an hour of game);
+--store-* start from a saved game; --verbose writes what the bot sees and does every half
+second to standard error. Exit status 0 when the ending was reached with every level
+won at the first attempt, 1 when not, 2 for bad arguments, content or data folder.
+)";
+        return 0;
+    }
+    if (verbose) o.log = &err;
+    CampaignResult r;
+    try {
+        r = play_campaign(o);
+    } catch (const std::exception& e) {
+        err << kProgram << ": error: the bot's run failed: " << e.what() << "\n";
+        return 1;
+    }
+    if (!r.error.empty()) {
+        std::string line = r.error;
+        for (char& c : line)
+            if (c == '\n') c = ' ';
+        err << kProgram << ": error: " << line << "\n";
+        return 2;
+    }
+    write_table(out, r.rows, true);
+    bool all_won = true;
+    for (const Row& row : r.rows) all_won = all_won && row.won;
+    if (!r.finished) {
+        err << kProgram << ": the bot did not reach the ending in " << r.frames << " frames\n";
+        return 1;
+    }
+    return all_won ? 0 : 1;
+}
+
+}  // namespace bot

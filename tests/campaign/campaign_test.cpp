@@ -1,0 +1,108 @@
+// The bot plays the campaign from an empty data folder, through a player's input only, and wins
+// every level of the build list in order, at the first attempt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/content/content.h"
+#include "platform/bot/bot_grid.h"
+#include "platform/bot/campaign.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::vec2;
+
+const std::string kContent = std::string(ZF_SOURCE_DIR) + "/content";
+
+fs::path fresh_data(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("zf_campaign_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Levels "1", "2", ... as far as the build list has them without a gap.
+int levels_in_build_list() {
+    engine::Content content(kContent);
+    const auto& scenes = content.project().scenes;
+    int n = 0;
+    while (std::find(scenes.begin(), scenes.end(), std::to_string(n + 1)) != scenes.end()) ++n;
+    return n;
+}
+
+class Campaign : public ::testing::TestWithParam<int> {};
+
+TEST_P(Campaign, EveryLevelWonInOrderFromAFreshStart) {
+    const int levels = levels_in_build_list();
+    ASSERT_GE(levels, 1);
+    bot::CampaignOptions o;
+    o.content = kContent;
+    o.seed = static_cast<std::uint64_t>(GetParam());
+    o.data = fresh_data("seed" + std::to_string(GetParam())).string();
+    // With the whole map built the bot goes on to the ending; otherwise it stops at the last level.
+    if (levels < 12) o.last_level = levels;
+    o.max_frames = 15000 * (levels + 1);  // four minutes of game a level, and the menus
+    const bot::CampaignResult r = bot::play_campaign(o);
+    ASSERT_EQ(r.error, "");
+    std::ostringstream table;
+    bot::write_table(table, r.rows, true);
+    SCOPED_TRACE(table.str());
+    ASSERT_EQ(r.rows.size(), static_cast<std::size_t>(levels));
+    for (int i = 0; i < levels; ++i) {
+        EXPECT_EQ(r.rows[i].level, std::to_string(i + 1));
+        EXPECT_TRUE(r.rows[i].won) << "level " << r.rows[i].level;
+        EXPECT_EQ(r.rows[i].attempts, 1) << "level " << r.rows[i].level;
+        EXPECT_GT(r.rows[i].life, 0.0f) << "level " << r.rows[i].level;
+    }
+    if (levels >= 12) {
+        EXPECT_TRUE(r.finished) << "the ending was not reached";
+    }
+    fs::remove_all(o.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Campaign, ::testing::Values(1, 2, 3));
+
+// The grid the bot walks by: around walls, never through them, and as near as it can get to a
+// goal it cannot reach.
+TEST(BotGrid, PathsGoAroundWallsAndStopShortOfWhatCannotBeReached) {
+    bot::BotGrid g;
+    // A wall across the middle with a gap at the right end, and a closed box on the far side.
+    g.build({{{-10, -0.5f}, {6, 0.5f}}, {{-9, 6}, {-5, 7}}, {{-9, 10}, {-5, 11}},
+             {{-9, 6}, {-8, 11}}, {{-6, 6}, {-5, 11}}},
+            {-10, -10}, {10, 12}, 0.4f);
+    EXPECT_TRUE(g.blocked({0, 0}));
+    EXPECT_FALSE(g.blocked({0, -3}));
+    EXPECT_FALSE(g.clear_line({0, -3}, {0, 3}));
+
+    const auto around = g.path({0, -3}, {0, 3});
+    ASSERT_FALSE(around.empty());
+    EXPECT_EQ(around.back(), vec2(0, 3));
+    float right_most = -1e9f;
+    for (std::size_t i = 0; i < around.size(); ++i) {
+        EXPECT_FALSE(g.blocked(around[i])) << "waypoint " << i;
+        right_most = std::max(right_most, around[i].x);
+    }
+    EXPECT_GT(right_most, 6.0f) << "the path must pass the end of the wall";
+
+    // Inside the closed box: the path ends at the nearest open cell outside it.
+    const auto shut = g.path({0, -3}, {-7, 8.5f});
+    ASSERT_FALSE(shut.empty());
+    EXPECT_FALSE(g.blocked(shut.back()));
+    EXPECT_LT(glm::length(shut.back() - vec2(-7, 8.5f)), 3.5f);
+
+    // Costly ground (acid, drums) is walked around when there is room.
+    bot::BotGrid open;
+    open.build({}, {-10, -10}, {10, 10}, 0.4f);
+    open.add_cost({0, 0}, 2.0f, 30.0f);
+    const auto detour = open.path({0, -6}, {0, 6});
+    ASSERT_FALSE(detour.empty());
+    for (vec2 p : detour) EXPECT_GT(glm::length(p), 1.5f);
+}
+
+}  // namespace
