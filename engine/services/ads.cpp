@@ -47,32 +47,32 @@ bool never_owned(const std::weak_ptr<void>& w) {
 }  // namespace
 
 AdProperties SimulatedAds::create_ad_properties() {
-    calls_.push_back("create_ad_properties");
+    calls_.emplace_back("create_ad_properties");
     return AdProperties{};
 }
 
 void SimulatedAds::set_handler(AdEvents kind, std::weak_ptr<void> owner, AdHandler handler) {
-    calls_.push_back(std::string("set_handler ") + kind_name(kind));
+    calls_.emplace_back(std::string("set_handler ") + kind_name(kind));
     const bool ownerless = never_owned(owner);
     handlers_.push_back({kind, std::move(owner), ownerless, std::move(handler)});
 }
 
 void SimulatedAds::initialise(const std::string& app_id, const AdProperties& props) {
-    calls_.push_back("initialise " + arg(app_id) +
+    calls_.emplace_back("initialise " + arg(app_id) +
                      (props.test_mode ? " test_mode=on" : " test_mode=off"));
 }
 
 bool SimulatedAds::interstitial_ready() {
-    calls_.push_back("interstitial_ready");
+    calls_.emplace_back("interstitial_ready");
     return interstitial_is_ready;
 }
 
 void SimulatedAds::load_interstitial(const std::string& unit) {
-    calls_.push_back("load_interstitial " + arg(unit));
+    calls_.emplace_back("load_interstitial " + arg(unit));
 }
 
 void SimulatedAds::show_interstitial() {
-    calls_.push_back("show_interstitial");
+    calls_.emplace_back("show_interstitial");
     if (!interstitial_is_ready || showing_interstitial_) return;
     interstitial_is_ready = false;  // a shown ad is spent
     showing_interstitial_ = true;
@@ -80,36 +80,36 @@ void SimulatedAds::show_interstitial() {
 
 void SimulatedAds::show_banner(const std::string& unit, AdPosition pos, int margin,
                                const std::string& instance) {
-    calls_.push_back("show_banner " + arg(unit) + " " + position_name(pos) + " " +
+    calls_.emplace_back("show_banner " + arg(unit) + " " + position_name(pos) + " " +
                      std::to_string(margin) + " " + arg(instance));
 }
 
 void SimulatedAds::show_native_banner(const std::string& unit, int width, int height,
                                       AdPosition pos, int margin, const std::string& instance) {
-    calls_.push_back("show_native_banner " + arg(unit) + " " + std::to_string(width) + " " +
+    calls_.emplace_back("show_native_banner " + arg(unit) + " " + std::to_string(width) + " " +
                      std::to_string(height) + " " + position_name(pos) + " " +
                      std::to_string(margin) + " " + arg(instance));
 }
 
 void SimulatedAds::remove_banner(const std::string& instance) {
-    calls_.push_back("remove_banner " + arg(instance));
+    calls_.emplace_back("remove_banner " + arg(instance));
 }
 
 void SimulatedAds::remove_native_banner(const std::string& instance) {
-    calls_.push_back("remove_native_banner " + arg(instance));
+    calls_.emplace_back("remove_native_banner " + arg(instance));
 }
 
 bool SimulatedAds::rewarded_video_ready() {
-    calls_.push_back("rewarded_video_ready");
+    calls_.emplace_back("rewarded_video_ready");
     return video_ready;
 }
 
 void SimulatedAds::load_rewarded_video(const std::string& unit) {
-    calls_.push_back("load_rewarded_video " + arg(unit));
+    calls_.emplace_back("load_rewarded_video " + arg(unit));
 }
 
 void SimulatedAds::show_rewarded_video() {
-    calls_.push_back("show_rewarded_video");
+    calls_.emplace_back("show_rewarded_video");
     if (!video_ready || showing_video_) return;
     video_ready = false;  // a shown ad is spent
     showing_video_ = true;
