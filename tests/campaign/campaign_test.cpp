@@ -8,10 +8,12 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "platform/bot/bot_grid.h"
 #include "platform/bot/campaign.h"
+#include "platform/bot/cli.h"
 
 namespace {
 
@@ -73,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Campaign, ::testing::Values(1, 2, 3));
 TEST(BotGrid, PathsGoAroundWallsAndStopShortOfWhatCannotBeReached) {
     bot::BotGrid g;
     // A wall across the middle with a gap at the right end, and a closed box on the far side.
-    g.build({{{-10, -0.5f}, {6, 0.5f}}, {{-9, 6}, {-5, 7}}, {{-9, 10}, {-5, 11}},
-             {{-9, 6}, {-8, 11}}, {{-6, 6}, {-5, 11}}},
+    g.build({{{-10, -0.5f}, {6, 0.5f}},
+             {{-9, 6}, {-5, 7}},
+             {{-9, 10}, {-5, 11}},
+             {{-9, 6}, {-8, 11}},
+             {{-6, 6}, {-5, 11}}},
             {-10, -10}, {10, 12}, 0.4f);
     EXPECT_TRUE(g.blocked({0, 0}));
     EXPECT_FALSE(g.blocked({0, -3}));
@@ -103,6 +108,40 @@ TEST(BotGrid, PathsGoAroundWallsAndStopShortOfWhatCannotBeReached) {
     const auto detour = open.path({0, -6}, {0, 6});
     ASSERT_FALSE(detour.empty());
     for (vec2 p : detour) EXPECT_GT(glm::length(p), 1.5f);
+}
+
+// The command line: what it refuses, and that a run it cannot finish says so in its status.
+TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
+    const std::string data = fresh_data("cli").string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // in the error line
+    };
+    const Case cases[] = {
+        {{"--bot", "--data", data}, 2, "missing --content"},
+        {{"--bot", "--content", kContent}, 2, "missing --data"},
+        {{"--bot", "--content", kContent, "--data", data, "--scene", "1"}, 2, "--scene"},
+        {{"--bot", "--content", kContent, "--data", data, "--seed", "-3"}, 2, "--seed"},
+        {{"--bot", "--content", kContent, "--data", data, "--store-int", "level"}, 2, "KEY=VALUE"},
+        {{"--bot", "--content", "/nonexistent/content", "--data", data}, 2, "/nonexistent"},
+        // Ten frames reach no ending: status 1, and the table is still written.
+        {{"--bot", "--content", kContent, "--data", data, "--frames", "10"}, 1, "did not reach"},
+        {{"--bot", "--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(bot::run_cli(c.args, out, err), c.status) << c.args.back();
+        if (c.says.empty()) {
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        }
+        if (c.status == 1) {
+            EXPECT_EQ(out.str().rfind("level\tseed\twon", 0), 0u) << out.str();
+        }
+    }
+    fs::remove_all(data);
 }
 
 }  // namespace
