@@ -45,7 +45,7 @@ int json_read::depth(const json& j, int limit) {
     return deepest;
 }
 
-// A file's JSON, from memory (tests and tools) or from disk; `json` is null when there is none.
+// A file's JSON, from memory (tests and tools) or from disk; `value` is null when there is none.
 struct Content::Found {
     std::optional<json> owned;
     const json* value = nullptr;

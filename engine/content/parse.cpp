@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 
 #include "engine/animation/animator.h"
 #include "engine/content/json_read.h"
