@@ -1,6 +1,7 @@
 // One rendered frame on the desktop renderer (llvmpipe under a private Xvfb when there is no
-// display): level "1" of the content (a stand-in level while it is empty) and a horde of 1,000
-// zombie-sized capsules. Counters: draw calls and objects drawn per frame.
+// display): level "1" of the content (a stand-in level while it is empty), a horde of 1,000
+// zombie-sized capsules and 1,000 of the game's articulated zombies. Counters: draw calls and
+// objects drawn per frame.
 #include <benchmark/benchmark.h>
 
 #ifdef ZF_HAVE_DESKTOP
@@ -141,6 +142,28 @@ void BM_Render1000Capsules(benchmark::State& state) {
     render_frames(state, w);
 }
 BENCHMARK(BM_Render1000Capsules)->Unit(benchmark::kMillisecond);
+
+// The same crowd as the game's own zombies, each built of parts and posed by its animator: one
+// instanced draw per part kind, not per zombie.
+void BM_Render1000Zombies(benchmark::State& state) {
+    if (!gl().ok) return state.SkipWithError(("no window: " + gl().error).c_str());
+    auto content = std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content");
+    json objs = json::array();
+    objs.push_back({{"name", "cam"},
+                    {"position", {0, 25, -45}},
+                    {"rotation", {30, 0, 0}},
+                    {"camera", {{"fov", 60}, {"far", 500}}}});
+    for (int i = 0; i < 1000; ++i)
+        objs.push_back({{"name", "enemy"},
+                        {"prefab", i % 3 == 2 ? "Prefab/zombie_fat" : "Prefab/zombie"},
+                        {"position", {-30 + (i % 40) * 1.5f, 0, (i / 40) * 1.5f}}});
+    content->add_scene("zombies", json{{"objects", objs}});
+    engine::World w(content);
+    w.load_scene_now("zombies");
+    for (int i = 0; i < 20; ++i) w.frame(1.0f / 60);  // into the shamble, limbs apart
+    render_frames(state, w);
+}
+BENCHMARK(BM_Render1000Zombies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
