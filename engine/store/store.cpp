@@ -150,18 +150,22 @@ Store::Store(fs::path dir) : file_(dir / kFileName) {
     const fs::path lock = dir / kLockName;
     lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (lock_fd_ < 0) {
-        stop_saving("cannot write in the data folder " + dir.string() + ": " + errno_text(), true);
+        stop_saving("cannot write in the data folder " + dir.string() + " (" + lock.string() +
+                        "): " + errno_text(),
+                    true);
     } else if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
-        ::close(lock_fd_);
-        lock_fd_ = -1;
-        if (e == EWOULDBLOCK)
+        if (errno == EWOULDBLOCK) {
+            ::close(lock_fd_);
+            lock_fd_ = -1;
             stop_saving(dir.string() + " is in use by another instance of the game");
-        else
-            stop_saving("cannot lock " + lock.string() + ": " + std::strerror(e));
-    } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        stop_saving("cannot write in the data folder " + dir.string() + ": " + errno_text(), true);
+        } else {
+            // A file system without locks: saving unguarded beats not saving at all.
+            warnings_.push_back("store: cannot lock " + lock.string() + ": " + errno_text() +
+                                "; saving without the lock");
+        }
     }
+    if (lock_fd_ >= 0 && ::access(dir.c_str(), W_OK | X_OK) != 0)
+        stop_saving("cannot write in the data folder " + dir.string() + ": " + errno_text(), true);
 
     const fs::path backup = with_suffix(file_, ".bak");
     const Load main = load_file(file_);
