@@ -267,9 +267,13 @@ BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 s
     else
         menus(s, in);
 
-    // The finger: down for three frames, then lifted, then a rest before the next tap.
+    // The finger: lifted from whatever it held (the car's pedal), down for three frames, lifted
+    // again, then a rest before the next tap.
     if (tap_at_) {
-        if (tap_frames_ < 3) {
+        if (tap_frames_ == 0) {
+            in.finger.reset();
+            ++tap_frames_;
+        } else if (tap_frames_ < 4) {
             in.finger = *tap_at_;
             ++tap_frames_;
         } else {
@@ -286,6 +290,8 @@ BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 s
         s.zombies.size(), weapon_wanted_, s.finish_open ? " open" : "", in.move_x, in.move_y,
         in.look_x, in.fire ? 1 : 0, in.finger ? " finger" : "", why_, goal_.x, goal_.y);
     status_ = buf;
+    for (auto& b : s.buttons)
+        if (!b.text.empty()) status_ += " [" + b.text + "]";
     return in;
 }
 
@@ -383,6 +389,10 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
             given_up_.clear();
             crates_done_.clear();
             car_home_.reset();
+            car_best_ = 1e9f;
+            car_pos_ = s.pos;
+            car_time_ = s.time;
+            car_speed_ = 0;
             patrol_end_ = 0;
             crate_frames_ = 0;
             if (!playing_ || playing_level_ != s.scene) {
@@ -430,10 +440,10 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
         const GameObject* root = &o;
         while (root->parent()) root = root->parent();
         const std::string& rn = root->name();
+        // The living and the dead walk about; boxes, bins and the like stand in the way.
         if (rn == "Player" || rn == "Dead" || rn == "enemy" || rn == "dead") continue;
         for (auto& c : o.colliders()) {
             if (!c->enabled() || c->trigger()) continue;
-            if (c->attached_body()) continue;  // what moves is no wall
             vec3 a, b;
             if (!solid_box(*c, a, b)) continue;
             lo = glm::min(lo, vec2(a.x, a.z));
@@ -459,6 +469,14 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
     grid_.build(solids, lo, hi, s.sticks ? 0.55f : 1.1f);
     for (vec2 h : s.hazards) grid_.add_cost(h, 2.2f, 30.0f);
     path_frame_ = -1000;
+}
+
+bool Bot::in_sight(vec2 from, vec2 to) const {
+    // The grid's walls are padded by a body's width: leave out the ends, where the two stand.
+    const float len = glm::length(to - from);
+    if (len < 2.0f) return true;
+    const vec2 d = (to - from) / len;
+    return grid_.clear_line(from + d * 0.6f, to - d * 1.0f, false);
 }
 
 bool Bot::steer_to(const Seen& s, vec2 goal, vec2& dir) {
@@ -547,7 +565,7 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     float foe_d = 1e9f, foe_cost = 1e9f;
     for (const vec2& z : s.zombies) {
         const float d = glm::length(z - s.pos);
-        if (d > 19.0f || !grid_.clear_line(s.pos, z, false)) continue;
+        if (d > 19.0f || !in_sight(s.pos, z)) continue;
         const float turn = std::fabs(wrap(yaw_of(z - s.pos) - s.yaw));
         const float cost = d + turn / 30.0f;
         if (cost < foe_cost) {
@@ -708,6 +726,11 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
 }
 
 void Bot::drive(const Seen& s, BotInput& in) {
+    if (s.time > car_time_) {
+        car_speed_ = glm::length(s.pos - car_pos_) / (s.time - car_time_);
+        car_pos_ = s.pos;
+        car_time_ = s.time;
+    }
     vec2 goal = s.finish ? s.finish_at : s.pos + s.facing * 10.0f;
     if (!car_home_) car_home_ = s.pos;
     if (s.finish && !s.finish_open && !s.zombies.empty()) {
@@ -717,31 +740,41 @@ void Bot::drive(const Seen& s, BotInput& in) {
         if (glm::length(ends[patrol_end_] - s.pos) < 4.0f) patrol_end_ = 1 - patrol_end_;
         goal = ends[patrol_end_];
     }
-    // Pressed against something: back off a little, then go on.
-    if (glm::length(s.pos - last_pos_) > 0.5f) {
-        last_pos_ = s.pos;
+    // No nearer the goal for two seconds (pressed against something, or circling it): back
+    // off turning one way, then the other way next time, and go on.
+    const float to_goal = glm::length(goal - s.pos);
+    if (to_goal < car_best_ - 1.0f || glm::length(goal - car_goal_) > 3.0f) {
+        car_best_ = to_goal;
+        car_goal_ = goal;
         moved_frame_ = frame_;
     }
-    if (frame_ - moved_frame_ > 90 && unstick_frames_ == 0) {
-        unstick_frames_ = 60;
+    if (frame_ - moved_frame_ > 120 && unstick_frames_ == 0) {
+        unstick_frames_ = 70;
+        unstick_dir_.x = unstick_dir_.x > 0 ? -1.0f : 1.0f;
         moved_frame_ = frame_;
+        car_best_ = 1e9f;
         path_.clear();
     }
     if (unstick_frames_ > 0) {
         --unstick_frames_;
-        in.finger = vec2(s.screen.x * (unstick_frames_ > 30 ? 0.75f : 0.25f), s.screen.y * 0.5f);
-        in.tilt = vec3(1, 0, -1);
+        in.finger = vec2(s.screen.x * (unstick_frames_ > 25 ? 0.75f : 0.25f), s.screen.y * 0.5f);
+        in.tilt = vec3(unstick_dir_.x, 0, -1);
         return;
     }
+    goal_ = goal;
+    why_ = patrol_end_ || (s.finish && !s.finish_open) ? "shake them off" : "finish";
     vec2 d;
     if (!steer_to(s, goal, d)) return;
     const float e = wrap(yaw_of(d) - s.yaw);
     const vec2 screen = s.screen;
+    // Speed as seen from the last frames; slow down where a wide turn would miss the goal.
+    const float dist = glm::length(goal - s.pos);
+    const float limit = std::clamp(dist * 0.5f, 5.0f, 15.0f) * (std::fabs(e) > 30.0f ? 0.5f : 1.0f);
     // Left half drives on, right half backs; steering works either way round, and backing
     // turns the nose toward a goal behind.
     if (std::fabs(e) < 100.0f) {
         in.tilt = vec3(std::clamp(e / 15.0f, -1.0f, 1.0f), 0, -1);
-        in.finger = vec2(screen.x * 0.25f, screen.y * 0.5f);
+        if (car_speed_ < limit) in.finger = vec2(screen.x * 0.25f, screen.y * 0.5f);
     } else {
         in.tilt = vec3(e > 0 ? 1.0f : -1.0f, 0, -1);
         in.finger = vec2(screen.x * 0.75f, screen.y * 0.5f);

@@ -75,6 +75,7 @@ private:
     void choose_weapon(const Seen& s, BotInput& in);
     void rebuild_grid(const engine::World& world, const Seen& s);
     bool steer_to(const Seen& s, engine::vec2 goal, engine::vec2& dir);
+    bool in_sight(engine::vec2 from, engine::vec2 to) const;
     void end_level(const Seen& s, bool won);
 
     std::string status_;
@@ -126,6 +127,10 @@ private:
     int crate_frames_ = 0;
     std::optional<engine::vec2> car_home_;  // where the car started
     int patrol_end_ = 0;
+    engine::vec2 car_pos_{0};
+    float car_time_ = 0, car_speed_ = 0;
+    float car_best_ = 1e9f;  // nearest it has come to the goal
+    engine::vec2 car_goal_{1e9f};
     engine::vec2 goal_{1e9f};
     std::int64_t goal_frame_ = 0;
 };

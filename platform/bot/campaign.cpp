@@ -58,6 +58,7 @@ CampaignResult play_campaign(const CampaignOptions& o) {
         if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending()) break;
     }
     world.store().save();
+    driver.flush(world);
     result.rows = driver.rows();
     result.finished = driver.finished();
     return result;

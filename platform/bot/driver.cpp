@@ -64,6 +64,13 @@ void Driver::score(engine::World& world) {
     if (!pending_) banked_ = banked;
 }
 
+void Driver::flush(engine::World& world) {
+    if (!pending_) return;
+    pending_->coins = world.store().get_float("coins") - banked_;
+    rows_.push_back(*pending_);
+    pending_.reset();
+}
+
 void write_table(std::ostream& out, const std::vector<Row>& rows, bool header) {
     if (header) out << "level\tseed\twon\tseconds\tlife\tcoins\tattempts\n";
     char buf[160];

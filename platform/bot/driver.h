@@ -51,6 +51,9 @@ public:
     // The bot's finger and sticks, for a back end that routes them itself (the window).
     BotInput think(engine::World& world, const ui::Layout& layout, engine::vec2 screen);
 
+    // The run is over: a level that ended but whose coins the map has not shown joins the rows.
+    void flush(engine::World& world);
+
     bool finished() const { return bot_.finished(); }
     const std::vector<Row>& rows() const { return rows_; }
     const Bot& bot() const { return bot_; }
