@@ -8,8 +8,8 @@ namespace engine::physics {
 namespace {
 
 bool pair_less(const Pair& x, const Pair& y) {
-    if (x.a->order != y.a->order) return x.a->order < y.a->order;
-    return x.b->order < y.b->order;
+    if (x.order_a != y.order_a) return x.order_a < y.order_a;
+    return x.order_b < y.order_b;
 }
 bool same_pair(const Pair& x, const Pair& y) {
     return x.a == y.a && x.b == y.b;
@@ -56,10 +56,18 @@ void Server::State::touching() {
             std::swap(a, b);
             normal = -normal;
         }
-        cur.push_back(Pair{a, b, a->trigger || b->trigger, point, normal});
+        cur.push_back(Pair{a->order, b->order, a, b, a->trigger || b->trigger, point, normal,
+                           a->epoch, b->epoch});
     }
     std::sort(cur.begin(), cur.end(), pair_less);
     cur.erase(std::unique(cur.begin(), cur.end(), same_pair), cur.end());
+}
+
+void Server::State::drop_stale_pairs() {
+    if (!stale_pairs) return;
+    stale_pairs = false;
+    std::erase_if(pairs,
+                  [](const Pair& p) { return p.a->epoch != p.epoch_a || p.b->epoch != p.epoch_b; });
 }
 
 // Exits first, so a flag cleared on leaving one volume is set again by staying in another; then

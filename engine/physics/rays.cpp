@@ -8,6 +8,9 @@ namespace engine::physics {
 namespace {
 
 constexpr float kMaxRay = 1e5f;
+// Up to this reach the candidates come from a box query around the ray, which costs less per tree
+// node than the ray's slab test; longer rays would gather too many boxes that way.
+constexpr float kShortRay = 4;
 
 struct RayCallback : btBroadphaseRayCallback {
     const Server::State* state = nullptr;
@@ -72,7 +75,11 @@ std::optional<RayHit> Server::raycast(vec3 origin, vec3 direction, float length,
     const float reach = length * 1.001f + 0.001f;
     cb.m_lambda_max = reach;
     const vec3 to = origin + cb.dir * reach;
-    s.broadphase.rayTest(to_bt(origin), to_bt(to), cb);
+    // Either way every volume the ray can touch is tested exactly, so the hit is the same.
+    if (reach <= kShortRay)
+        s.broadphase.aabbTest(to_bt(glm::min(origin, to)), to_bt(glm::max(origin, to)), cb);
+    else
+        s.broadphase.rayTest(to_bt(origin), to_bt(to), cb);
     if (!cb.hit) return std::nullopt;
     RayHit hit;
     hit.volume = cb.hit->id;

@@ -23,6 +23,13 @@ Server::State::State() {
 }
 
 Server::State::~State() {
+    // Every pair first, in one pass: removing objects one by one walks all pairs for each.
+    btOverlappingPairCache* cache = dyn.getPairCache();
+    btBroadphasePairArray& all = cache->getOverlappingPairArray();
+    while (all.size() > 0) {
+        btBroadphasePair& p = all[all.size() - 1];
+        cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
+    }
     for (auto& s : vols.slots)
         if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle())
             dyn.removeCollisionObject(s.rec->co.get());
@@ -67,6 +74,8 @@ bool Server::State::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 
 // Compounds up to date, graveyards emptied when nothing can refer to them.
 void Server::State::flush() {
+    // Before the graveyards empty: stale pairs may point into them.
+    drop_stale_pairs();
     for (BodyRec* r : dirty)
         if (r->dirty) rebuild(*r);
     dirty.clear();
@@ -100,6 +109,7 @@ std::span<const ContactEvent> Server::step(float dt) {
         s.applied_gravity = s.gravity;
         s.dyn.setGravity(to_bt(s.applied_gravity));
     }
+    s.drop_stale_pairs();
     s.apply_forces(dt);
     s.dyn.stepSimulation(dt, 0, dt);
     s.touching();

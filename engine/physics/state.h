@@ -80,11 +80,13 @@ struct BodyRec {
 };
 
 struct Pair {
-    VolRec* a;  // a->order < b->order
+    std::uint64_t order_a, order_b;  // the sort key, kept here so sorting reads no records
+    VolRec* a;                       // a->order < b->order
     VolRec* b;
     bool trigger;
     vec3 point;
-    vec3 normal;  // out of b, toward a
+    vec3 normal;                     // out of b, toward a
+    std::uint32_t epoch_a, epoch_b;  // as the pair was found; ended silently when they move on
 };
 
 // Records by handle: a slot per record, its generation bumped when the record goes.
@@ -148,6 +150,7 @@ struct Server::State : btOverlapFilterCallback {
     std::vector<ContactEvent> events, enters, stays;
     std::uint64_t next_order = 0;
     bool delivering = false;
+    bool stale_pairs = false;  // some volume's contacts ended silently since the last sweep
     bool rays_hit_triggers = true;
     vec3 gravity{0, -9.81f, 0};
     vec3 applied_gravity{0};
@@ -181,6 +184,7 @@ struct Server::State : btOverlapFilterCallback {
     void touching();
     void collect_events();
 
+    void drop_stale_pairs();
     void flush();
 };
 

@@ -45,10 +45,11 @@ btTransform Server::State::current_pose(const VolRec& v) const {
     return btTransform::getIdentity();
 }
 
-// Contacts of this volume end without exit events.
+// Contacts of this volume end without exit events. The pairs go in one sweep before they are
+// next read, so removing many volumes at once stays linear.
 void Server::State::purge(VolRec& v) {
     ++v.epoch;
-    std::erase_if(pairs, [&](const Pair& p) { return p.a == &v || p.b == &v; });
+    stale_pairs = true;
 }
 
 void Server::State::detach(VolRec& v) {

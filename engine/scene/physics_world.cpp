@@ -128,6 +128,18 @@ void PhysicsWorld::remove_object(GameObject& obj) {
         if (b->id_) forget(*b);
 }
 
+void PhysicsWorld::forget_all() {
+    for (Body* b : bodies_)
+        if (b) b->id_ = {};
+    for (Collider* c : volumes_)
+        if (c) c->id_ = {};
+    bodies_.clear();
+    volumes_.clear();
+    body_by_slot_.clear();
+    volume_by_slot_.clear();
+    holes_ = 0;
+}
+
 void PhysicsWorld::set_object_active(GameObject& obj) {
     // The world reports each object of a subtree whose activity changes, parents first.
     if (Body* b = obj.body())

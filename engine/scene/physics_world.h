@@ -45,6 +45,8 @@ public:
     void remove_object(GameObject& obj);
     void set_object_active(GameObject& obj);
     void layer_changed(GameObject& obj);
+    // Every object lets go of its handles; the records go with the server. For teardown.
+    void forget_all();
 
     // One fixed step: sync code-moved transforms in, simulate, write dynamic motion back, then
     // deliver enter/stay/exit to components. The world sets Time::delta to `dt` around it.

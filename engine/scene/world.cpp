@@ -31,8 +31,8 @@ World::World(std::shared_ptr<Content> content)
 }
 
 World::~World() {
-    // Drop objects before the physics world they are registered with.
-    for (auto& o : objects_) physics_->remove_object(*o);
+    // Objects let go of the physics before they go; the server then drops everything at once.
+    physics_->forget_all();
     objects_.clear();
 }
 

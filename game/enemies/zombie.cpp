@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kFallSpeed = -15;
 constexpr float kChaseRange = 20;
-constexpr float kRemoveRange = 35;
 constexpr float kAccel = 10;
 constexpr float kAttackPlayback = 1.5f;
 constexpr float kShuffleSpeed = 0.5f;
@@ -157,7 +156,7 @@ void zombie::chase_step(float dt) {
     if (lookA) lookA->look_at(p->position());
     face();
 
-    if (dist > kRemoveRange) world().destroy(object());
+    if (dist > remove_range) world().destroy(object());
 
     engine::Animator* anim = ani ? ani->animator() : nullptr;
     const float mark = path();

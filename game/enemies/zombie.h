@@ -3,8 +3,8 @@
 // the object named "Player", strike within reach, flinch when hit, die when the health bar is
 // empty, and tell the rest of the game its state by renaming itself and its hit volume.
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
 #include "engine/scene/collider.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -30,6 +30,10 @@ public:
     bool gro = true;         // in solid contact with the ground
     engine::ObjRef gro_obj;  // ground sensor, named "grotrue" or "grofalse"
     engine::ObjRef hitname;  // hit-volume object, renamed with the zombie
+
+    // A chasing zombie farther than this from the player is removed. Not content: benchmarks raise
+    // it to keep every zombie alive.
+    inline static float remove_range = 35;
 
     void start() override;
     void update() override;
