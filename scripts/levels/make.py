@@ -25,7 +25,7 @@ def template_name(path):
 
 
 class Level:
-    def __init__(self, number, title, hint, music=1, car=False):
+    def __init__(self, number, title, hint, music=2, car=False):
         self.number = number
         self.title = title
         self.hint = hint
@@ -101,6 +101,8 @@ class Level:
         return o
 
     def zombie(self, pos, fat=False, yaw=180):
+        # zombies come down the middle of the way, one behind the other, where the soldier aims
+        pos = (max(-0.5, min(0.5, pos[0])), pos[1], pos[2])
         return self.place("Prefab/zombie_fat" if fat else "Prefab/zombie", pos, yaw, "enemy")
 
     def zombies(self, points, fat_every=0):
@@ -135,7 +137,10 @@ class Level:
             self.place("Prefab/bin", (p[0], 0, p[1]))
 
     def finish(self, z, x=0, movie=None):
-        if movie:
+        if self.car:
+            # open from the start: a car cannot clear the road of zombies
+            self.place("Prefab/finish_car", (x, 0, z))
+        elif movie:
             self.place("Prefab/finish_movie", (x, 0, z))
         else:
             self.place("Prefab/finish", (x, 0, z))
@@ -143,6 +148,7 @@ class Level:
     # --- spawners and hazards -----------------------------------------------------------------
     def spawner(self, pos, fat=False, count=1, yaw=180):
         """Proximity spawner: releases its zombies once the player is within 25 units."""
+        pos = (max(-1, min(1, pos[0])), pos[1], pos[2])
         self.objects.append({
             "name": self.uid("spawner_near"), "position": list(pos), "rotation": [0, yaw, 0],
             "components": [{"type": "create_zombie", "fields": {
@@ -152,6 +158,8 @@ class Level:
         """Ray-woken spawner: wakes when one of its four rays meets the player; all of a level's
         ray spawners release three zombies between them."""
         second = "Prefab/zombie_fat" if fat else "Prefab/zombie"
+        # each release moves the spawner up to one unit toward -x and -z: start it a unit to the right
+        pos = (pos[0] + 1, pos[1])
         self.objects.append({
             "name": self.uid("spawner_rays"), "position": [pos[0], 1, pos[1]], "rotation": [0, yaw, 0],
             "components": [{"type": "c_zom", "fields": {"obj": ["Prefab/zombie", second],
@@ -237,7 +245,7 @@ class Level:
         return {"objects": scene}
 
     def hud(self):
-        with open(os.path.join(HERE, "hud.json")) as f:
+        with open(os.environ.get("ZF_HUD", os.path.join(HERE, "hud.json"))) as f:
             objs = json.load(f)["objects"]
         state = next(o for o in objs if o["name"] == "gameOn")
         state["components"][0]["fields"]["car_mode"] = self.car
