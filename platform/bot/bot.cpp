@@ -440,8 +440,10 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
         const GameObject* root = &o;
         while (root->parent()) root = root->parent();
         const std::string& rn = root->name();
-        // The living and the dead walk about; boxes, bins and the like stand in the way.
-        if (rn == "Player" || rn == "Dead" || rn == "enemy" || rn == "dead") continue;
+        // The living and the dead walk about, and the stacks of boxes burst when run into; bins,
+        // wrecks and the like stand in the way.
+        if (rn == "Player" || rn == "Dead" || rn == "enemy" || rn == "dead" || rn == "boxes")
+            continue;
         for (auto& c : o.colliders()) {
             if (!c->enabled() || c->trigger()) continue;
             vec3 a, b;
@@ -466,7 +468,7 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
         lo = s.pos - vec2(30);
         hi = s.pos + vec2(30);
     }
-    grid_.build(solids, lo, hi, s.sticks ? 0.55f : 1.1f);
+    grid_.build(solids, lo, hi, s.sticks ? 0.55f : 1.0f);
     for (vec2 h : s.hazards) grid_.add_cost(h, 2.2f, 30.0f);
     path_frame_ = -1000;
 }
