@@ -37,6 +37,10 @@ public:
     void set_int(std::string_view key, std::int32_t v);
     void set_float(std::string_view key, float v);
     bool has(std::string_view key) const;
+    // Every key with its value, in key order (a recording starts from them).
+    const std::map<std::string, std::variant<std::int32_t, float>, std::less<>>& values() const {
+        return values_;
+    }
     void delete_all();
     // Writes now when anything changed since the last write. True on success; false (with no
     // write) while saving is stopped.

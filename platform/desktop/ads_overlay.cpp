@@ -15,8 +15,14 @@ void AdsOverlay::update(engine::SimulatedAds* ads, float seconds) {
     if (ads) {
         const auto& calls = ads->calls();
         for (std::size_t i = calls_seen_; i < calls.size(); ++i) {
-            if (calls[i].rfind("load_rewarded_video", 0) == 0) ads->video_ready = true;
-            if (calls[i].rfind("load_interstitial", 0) == 0) ads->interstitial_is_ready = true;
+            if (calls[i].rfind("load_rewarded_video", 0) == 0 && !ads->video_ready) {
+                ads->video_ready = true;
+                steps_.push_back(Step::VideoReady);
+            }
+            if (calls[i].rfind("load_interstitial", 0) == 0 && !ads->interstitial_is_ready) {
+                ads->interstitial_is_ready = true;
+                steps_.push_back(Step::InterstitialReady);
+            }
         }
         calls_seen_ = calls.size();
     }
@@ -36,20 +42,26 @@ void AdsOverlay::update(engine::SimulatedAds* ads, float seconds) {
     if (kind_ == Kind::None) return;
     remaining_ -= seconds;
     if (remaining_ > 0) return;
-    if (kind_ == Kind::Video)
+    if (kind_ == Kind::Video) {
+        steps_.push_back(Step::VideoCompleted);
         ads->finish_video(true);
-    else
+    } else {
+        steps_.push_back(Step::InterstitialClosed);
         ads->close_interstitial();
+    }
     kind_ = Kind::None;
     remaining_ = 0;
 }
 
 void AdsOverlay::close(engine::SimulatedAds* ads) {
     if (!ads || kind_ == Kind::None) return;
-    if (kind_ == Kind::Video)
+    if (kind_ == Kind::Video) {
+        steps_.push_back(Step::VideoClosed);
         ads->finish_video(false);
-    else
+    } else {
+        steps_.push_back(Step::InterstitialClosed);
         ads->close_interstitial();
+    }
     kind_ = Kind::None;
     remaining_ = 0;
     pressed_close_ = false;

@@ -5,6 +5,8 @@
 // as a phone's game does behind an ad's own screen. Like a network with ads to spare, every ad
 // the game loads is ready by the next frame.
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -38,6 +40,16 @@ public:
 
     void draw(Canvas& canvas, engine::vec2 window, float scale) const;
 
+    // What the overlay did to the network since the last call, in order (for a recording).
+    enum class Step {
+        VideoReady,
+        InterstitialReady,
+        VideoCompleted,
+        VideoClosed,
+        InterstitialClosed
+    };
+    std::vector<Step> take_steps() { return std::exchange(steps_, {}); }
+
 private:
     enum class Kind { None, Video, Interstitial };
     bool inside_close(engine::vec2 pos, engine::vec2 window, float scale) const;
@@ -45,6 +57,7 @@ private:
     std::size_t calls_seen_ = 0;
     float remaining_ = 0;
     bool pressed_close_ = false;
+    std::vector<Step> steps_;
 };
 
 }  // namespace desktop

@@ -6,16 +6,14 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <thread>
 
 #include <GLFW/glfw3.h>
 
-#include "engine/content/content.h"
-#include "engine/core/registry.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"
@@ -25,7 +23,11 @@
 #include "platform/desktop/presenter.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/window.h"
-#include "platform/headless/input_script.h"
+#include "platform/session/input_script.h"
+#include "platform/session/recorder.h"
+#include "platform/session/startup.h"
+#include "platform/session/trace_file.h"
+#include "platform/session/watch.h"
 #include "platform/ui/pointer.h"
 
 extern char** environ;
@@ -33,6 +35,9 @@ extern char** environ;
 namespace desktop {
 
 namespace fs = std::filesystem;
+using engine::vec2;
+using session::ScriptEvent;
+using Verb = session::ScriptEvent::Verb;
 
 namespace {
 
@@ -44,33 +49,6 @@ std::string one_line(std::string s) {
     return s;
 }
 
-// The script's pointer lines go through the on-screen UI like the mouse; the rest goes to the
-// runner's script as it stands.
-struct Script {
-    headless::InputScript rest;
-    std::vector<headless::ScriptEvent> pointer;  // by frame
-
-    static Script load(const std::string& file) {
-        Script s;
-        const headless::InputScript full = headless::InputScript::parse_file(file);
-        for (auto& e : full.events())
-            if (e.verb == headless::ScriptEvent::Verb::PointerDown ||
-                e.verb == headless::ScriptEvent::Verb::PointerUp)
-                s.pointer.push_back(e);
-        std::ifstream in(file);
-        std::stringstream filtered;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::string frame, verb;
-            words >> frame >> verb;
-            filtered << (verb == "pointer" ? "# " : "") << line << "\n";
-        }
-        s.rest = headless::InputScript::parse(filtered, file);
-        return s;
-    }
-};
-
 void open_in_browser(const std::string& url) {
     // Through a shell that puts the browser in the background and returns at once, so the wait
     // below is short and leaves no zombie behind.
@@ -81,201 +59,470 @@ void open_in_browser(const std::string& url) {
         waitpid(pid, nullptr, 0);
 }
 
-}  // namespace
+std::string content_folder(const DesktopOptions& o) {
+    if (!o.content.empty()) return o.content;
+    return default_content_dir(executable_dir(),
+                               {ZF_CONTENT_FROM_BIN, ZF_BUILD_DIR, ZF_BUILD_CONTENT});
+}
 
-int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const DesktopHooks& hooks) {
-    auto fail = [&](int status, const std::string& what) {
+// A press, drag or lift of the primary pointer, from the mouse or a script.
+struct PointerStep {
+    enum class Kind { Down, Move, Up, Cancel } kind;
+    vec2 pos;
+    bool here = false;  // wherever the pointer is by then (a script's lift)
+};
+
+// Everything the window's game keeps between frames.
+struct DesktopRun {
+    DesktopOptions o;
+    const DesktopHooks& hooks;
+    std::ostream& err;
+    bool scripted = false;     // a fixed run: the script's frames, no mouse or keys
+    bool paced = false;        // a scripted run shown at its frames' own lengths
+    std::int64_t frames = -1;  // window frames to run (-1: until the window closes)
+    std::string content_dir;
+    session::InputScript script;
+    session::Started started;
+    std::vector<session::Watch> watches;
+    std::unique_ptr<session::TraceFile> trace;
+    session::Recorder recorder;
+
+    Window window;
+    Presenter presenter;
+    AudioOut audio;
+    std::unique_ptr<Controls> controls;
+    ui::Pointer pointer;
+    AdsOverlay overlay;
+    std::deque<PointerStep> pending;
+    ui::DeviceControls script_named;  // sticks and buttons the input script holds
+    std::optional<std::string> opened;
+    bool escape_was_held = false;
+
+    // What the recording last said the world holds.
+    struct Recorded {
+        std::map<std::string, float, std::less<>> axes;
+        std::map<std::string, bool, std::less<>> buttons;
+        bool keys[int(engine::Key::Count)] = {};
+        engine::vec3 tilt{0};
+        vec2 screen{0};
+        vec2 pointer{0};
+    } rec;
+
+    DesktopRun(const DesktopHooks& h, std::ostream& e) : hooks(h), err(e) {}
+    engine::World& world() { return *started.world; }
+    int fail(int status, const std::string& what) {
         err << kProgram << ": " << one_line(what) << "\n";
         return status;
-    };
-    DesktopOptions o;
-    try {
-        o = parse_desktop_options(args);
-    } catch (const UsageError& e) {
-        return fail(2, e.what());
     }
-    if (o.help) {
-        out << desktop_usage();
-        return 0;
-    }
-    const bool scripted = o.frames > 0;  // a fixed run: fixed frame time, no mouse or keys
 
-    std::optional<Script> script;
+    int prepare();
+    int open_window();
+    int run();
+    void take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb);
+    void route_pointer(const ui::Layout& layout, vec2 fb);
+    void feed_controls();
+    void apply_script(std::int64_t n);
+    void update_overlay(float dt);
+    void record(ScriptEvent e) { recorder.add(std::move(e)); }
+    void record_pointer(Verb verb, vec2 pos = vec2(0));
+    void record_controls();
+    void record_overlay();
+};
+
+ScriptEvent event(Verb verb) {
+    ScriptEvent e;
+    e.verb = verb;
+    return e;
+}
+
+// The script's own lines go to the window: pointer lines through the screen UI as the mouse's
+// presses do (taken separately, before the controls), the window keeps its own size.
+class WindowTarget : public session::ScriptTarget {
+public:
+    explicit WindowTarget(ui::DeviceControls& named) : named_(named) {}
+    // The script's sticks and buttons join the controls', as the runner's do.
+    void axis(engine::World&, const std::string& name, float value) override {
+        named_.axes[name] = value;
+    }
+    void button(engine::World&, const std::string& name, bool held) override {
+        named_.buttons[name] = held;
+    }
+    void pointer_down(engine::World&, vec2) override {}
+    void pointer_move(engine::World&, vec2) override {}
+    void pointer_up(engine::World&) override {}
+    void pointer_cancel(engine::World&) override {}
+    void screen(engine::World&, vec2) override {}
+
+private:
+    ui::DeviceControls& named_;
+};
+
+int DesktopRun::prepare() {
+    scripted = o.frames > 0 || !o.input.empty();
     if (!o.input.empty()) {
         try {
-            script = Script::load(o.input);
-        } catch (const headless::ScriptError& e) {
+            script = session::InputScript::parse_file(o.input);
+        } catch (const session::ScriptError& e) {
             return fail(2, e.what());
         }
     }
+    frames = o.frames > 0 ? o.frames : !o.input.empty() ? script.last_frame() : -1;
+    paced = !o.input.empty() && o.screenshot.empty() && o.trace.empty() && o.record.empty();
 
-    std::string content_dir = o.content;
-    if (content_dir.empty())
-        content_dir = default_content_dir(executable_dir(),
-                                          {ZF_CONTENT_FROM_BIN, ZF_BUILD_DIR, ZF_BUILD_CONTENT});
-    engine::Registry::instance().reset_statics();
-    std::shared_ptr<engine::Content> content;
+    // A recording being replayed says where it started.
+    const session::ScriptStart& from = script.start();
+    session::StartOptions start;
+    content_dir = content_folder(o);
+    start.content = content_dir;
+    start.scene = !o.scene.empty() ? o.scene : from.scene.value_or("");
+    start.data = o.data.empty() ? engine::default_data_dir() : fs::path(o.data);
+    start.seed = o.seed ? o.seed : from.seed;
+    start.store = from.store;
     try {
-        content = std::make_shared<engine::Content>(content_dir);
-    } catch (const engine::ContentError& e) {
-        return fail(2, e.what());
+        started = session::start_world(start);
+    } catch (const session::StartError& e) {
+        return fail(e.status, e.what());
     }
-    std::string scene = o.scene;
-    if (scene.empty()) {
-        if (content->project().scenes.empty())
-            return fail(2, "no scene to start in: the build list of " + content_dir +
-                               "/project.json is empty");
-        scene = content->project().scenes.front();
+    for (auto& text : o.watches) {
+        try {
+            watches.push_back(session::Watch::make(text, world()));
+        } catch (const session::WatchError& e) {
+            return fail(2, e.what());
+        }
     }
-    if (!content->scene_exists(scene))
-        return fail(2, "unknown scene \"" + scene + "\": there is no " +
-                           (fs::path(content_dir) / "scenes" / (scene + ".json")).string());
+    if (!o.trace.empty()) {
+        trace = std::make_unique<session::TraceFile>(err, o.trace);
+        if (!trace->open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
+    }
+    if (!o.record.empty()) {
+        session::ScriptStart s;
+        s.seed = start.seed.value_or(1);
+        s.scene = started.scene;
+        for (auto& [key, value] : world().store().values()) s.store.emplace_back(key, value);
+        std::string error;
+        if (!recorder.open(o.record, s, error)) return fail(2, error);
+    }
+    controls = std::make_unique<Controls>(hooks.controls);
+    opened = world().opened_url();
+    return 0;
+}
 
-    engine::World world(content);
-    const fs::path data = o.data.empty() ? engine::default_data_dir() : fs::path(o.data);
-    std::error_code ec;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec))
-        return fail(2, "--data " + data.string() + " is not a folder the store can live in");
-    world.set_store(std::make_unique<engine::Store>(data));
-    try {
-        world.load_scene_now(scene);
-    } catch (const engine::ContentError& e) {
-        return fail(2, e.what());
-    } catch (const std::exception& e) {
-        return fail(1, "loading scene \"" + scene + "\": " + e.what());
-    }
-
-    Window window;
+int DesktopRun::open_window() {
     WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
-    wo.vsync = !scripted;
+    wo.vsync = !scripted || paced;
     std::string error;
     if (!window.open(wo, error)) return fail(2, error);
-
-    Presenter presenter;
     std::string font_warning;
     if (!presenter.init(o.font, content_dir, error, font_warning))
         return fail(1, "OpenGL: " + error);
-    if (!font_warning.empty()) world.log().warn(font_warning + "; texts are not drawn");
+    if (!font_warning.empty()) world().log().warn(font_warning + "; texts are not drawn");
+    if (!o.mute && !audio.open(error)) world().log().warn(error);
+    return 0;
+}
 
-    AudioOut audio;
-    if (!o.mute && !audio.open(error)) world.log().warn(error);
+void DesktopRun::record_pointer(Verb verb, vec2 pos) {
+    if (!recorder.is_open()) return;
+    if (verb == Verb::PointerDown) {
+        rec.pointer = pos;
+    } else if (verb != Verb::PointerCancel && pos != rec.pointer) {
+        // A lift or drag lands where the pointer is: say where that is first.
+        ScriptEvent move = event(Verb::PointerMove);
+        move.v = {pos, 0};
+        record(move);
+        rec.pointer = pos;
+        if (verb == Verb::PointerMove) return;
+    } else if (verb == Verb::PointerMove) {
+        return;  // not moved
+    }
+    ScriptEvent e = event(verb);
+    e.v = {pos, 0};
+    record(e);
+}
 
-    Controls controls;
-    ui::Pointer pointer;
-    AdsOverlay overlay;
-    std::deque<PointerEvent> pending;
-    std::size_t next_script_pointer = 0;
-    std::optional<std::string> opened = world.opened_url();
-    bool escape_was_held = false;
+// The mouse in play, the script's pointer lines in a fixed run, into the queue.
+void DesktopRun::take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb) {
+    if (scripted) {
+        for (const ScriptEvent& e : script.events_at(n)) {
+            using K = PointerStep::Kind;
+            if (e.verb == Verb::PointerDown) pending.push_back({K::Down, vec2(e.v)});
+            if (e.verb == Verb::PointerMove) pending.push_back({K::Move, vec2(e.v)});
+            if (e.verb == Verb::PointerUp) pending.push_back({K::Up, vec2(0), true});
+            if (e.verb == Verb::PointerCancel) pending.push_back({K::Cancel, vec2(0), true});
+        }
+    } else {
+        for (auto& e : window.take_pointer_events())
+            pending.push_back({e.down ? PointerStep::Kind::Down : PointerStep::Kind::Up, e.pos});
+        if (!overlay.showing()) {
+            const vec2 at = window.cursor();
+            pointer.move(world(), layout, at);
+            record_pointer(Verb::PointerMove, at);
+        }
+    }
+    route_pointer(layout, fb);
+}
 
+void DesktopRun::route_pointer(const ui::Layout& layout, vec2 fb) {
+    using K = PointerStep::Kind;
+    while (!pending.empty()) {
+        PointerStep e = pending.front();
+        if (e.here) e.pos = world().input().pointer_position();
+        if (overlay.showing()) {
+            if (e.kind == K::Down)
+                overlay.press(e.pos, fb, layout.scale());
+            else if (e.kind == K::Up)
+                overlay.release(world().simulated_ads(), e.pos, fb, layout.scale());
+        } else if (e.kind == K::Down) {
+            pointer.press(world(), layout, e.pos);
+            record_pointer(Verb::PointerDown, e.pos);
+        } else if (e.kind == K::Move) {
+            pointer.move(world(), layout, e.pos);
+            record_pointer(Verb::PointerMove, e.pos);
+        } else if (e.kind == K::Cancel) {
+            pointer.cancel(world());
+            record_pointer(Verb::PointerCancel);
+        } else {
+            // A finger pressed and lifted within one frame would lose its lift: keep the lift
+            // for the next frame.
+            if (world().input().pointer_pressed()) break;
+            pointer.release(world(), layout, e.pos);
+            record_pointer(Verb::PointerUp, e.pos);
+        }
+        pending.pop_front();
+    }
+}
+
+void DesktopRun::feed_controls() {
+    DeviceState devices = scripted ? DeviceState{} : window.devices();
+    const bool escape = devices.key_held && devices.key_held(GLFW_KEY_ESCAPE);
+    if (overlay.showing()) {
+        // The back key closes an ad early and goes no further.
+        if (escape && !escape_was_held) {
+            overlay.close(world().simulated_ads());
+            controls->swallow_until_released(GLFW_KEY_ESCAPE);
+        }
+    } else {
+        const bool car = hooks.car_level && hooks.car_level();
+        controls->feed(devices, pointer.screen(), car, world().input(), &script_named);
+    }
+    escape_was_held = escape;
+}
+
+void DesktopRun::apply_script(std::int64_t n) {
+    if (!scripted) return;
+    WindowTarget target(script_named);
+    script.apply(n, world(), target);
+    for (const ScriptEvent& e : script.events_at(n)) {
+        switch (e.verb) {
+            // Recorded as the window takes them (pointer), as the input holds them (sticks,
+            // buttons, keys, tilt) or as the window is (screen); the length closes the frame.
+            case Verb::Axis:
+            case Verb::Button:
+            case Verb::PointerDown:
+            case Verb::PointerMove:
+            case Verb::PointerUp:
+            case Verb::PointerCancel:
+            case Verb::Key:
+            case Verb::Tilt:
+            case Verb::Screen:
+            case Verb::Dt:
+                break;
+            default:
+                record(e);
+        }
+    }
+}
+
+void DesktopRun::record_overlay() {
+    for (AdsOverlay::Step s : overlay.take_steps()) {
+        ScriptEvent e;
+        switch (s) {
+            case AdsOverlay::Step::VideoReady:
+            case AdsOverlay::Step::InterstitialReady:
+                e = event(Verb::AdReady);
+                e.name = s == AdsOverlay::Step::VideoReady ? "video" : "interstitial";
+                e.on = true;
+                break;
+            case AdsOverlay::Step::VideoCompleted:
+            case AdsOverlay::Step::VideoClosed:
+                e = event(Verb::AdRewarded);
+                e.on = s == AdsOverlay::Step::VideoCompleted;
+                break;
+            case AdsOverlay::Step::InterstitialClosed:
+                e = event(Verb::AdInterstitialClosed);
+                break;
+        }
+        record(e);
+    }
+}
+
+void DesktopRun::update_overlay(float dt) {
+    const bool ad_before = overlay.showing();
+    overlay.update(world().simulated_ads(), dt);
+    if (overlay.showing() && !ad_before) {
+        // The ad covers the game: let go of what the player held.
+        if (pointer.held()) record_pointer(Verb::PointerCancel);
+        pointer.cancel(world());
+        controls->release_all(world().input());
+    }
+}
+
+// The sticks, buttons, keys and tilt the controls wrote, as the world will see them.
+void DesktopRun::record_controls() {
+    if (!recorder.is_open()) return;
+    const ui::ControlFeed& named = controls->named();
+    auto axes = named.axes();
+    for (auto& [name, v] : rec.axes) axes.try_emplace(name, 0.0f);
+    for (auto& [name, v] : axes) {
+        auto it = rec.axes.find(name);
+        if ((it == rec.axes.end() ? 0.0f : it->second) == v) continue;
+        ScriptEvent e = event(Verb::Axis);
+        e.name = name;
+        e.value = v;
+        record(e);
+        rec.axes[name] = v;
+    }
+    auto buttons = named.buttons();
+    for (auto& [name, held] : rec.buttons) buttons.try_emplace(name, false);
+    for (auto& [name, held] : buttons) {
+        auto it = rec.buttons.find(name);
+        if ((it != rec.buttons.end() && it->second) == held) continue;
+        ScriptEvent e = event(Verb::Button);
+        e.name = name;
+        e.on = held;
+        record(e);
+        rec.buttons[name] = held;
+    }
+    const engine::Input& in = world().input();
+    for (int k = 0; k < int(engine::Key::Count); ++k) {
+        const auto key = engine::Key(k);
+        const bool before = rec.keys[k], now = in.key(key);
+        // Went down and up (or up and down) since the last frame: both edges.
+        std::vector<bool> edges;
+        if (before == now && in.key_down(key) && in.key_up(key)) edges = {!before, before};
+        if (before != now) edges = {now};
+        for (bool down : edges) {
+            ScriptEvent e = event(Verb::Key);
+            e.name = key == engine::Key::Escape ? "Escape" : "Space";
+            e.on = down;
+            record(e);
+        }
+        rec.keys[k] = now;
+    }
+    if (in.acceleration() != rec.tilt) {
+        ScriptEvent e = event(Verb::Tilt);
+        e.v = in.acceleration();
+        record(e);
+        rec.tilt = in.acceleration();
+    }
+}
+
+int DesktopRun::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     int status = 0;
-    for (std::int64_t n = 1;; ++n) {
+    // A script's frames are the window's; the world's frames (recorded and traced) wait while an
+    // ad covers the game.
+    std::int64_t i = 1, n = 1;
+    for (;; ++i) {
         window.poll();
         if (window.close_requested()) break;
         const glm::ivec2 fb = window.framebuffer();
-        world.input().set_screen(engine::vec2(fb));
-        if (auto p = window.take_pause_change()) world.application_pause(*p);
+        world().input().set_screen(vec2(fb));
+        if (recorder.is_open() && vec2(fb) != rec.screen) {
+            ScriptEvent e = event(Verb::Screen);
+            e.v = {vec2(fb), 0};
+            record(e);
+            rec.screen = vec2(fb);
+        }
+        if (auto p = window.take_pause_change()) {
+            world().application_pause(*p);
+            record(event(*p ? Verb::AppPause : Verb::AppResume));
+        }
         if (!scripted && window.minimised()) {
             // In the background the game does not run, as on a phone.
             window.wait(0.1);
             last = clock::now();
-            --n;
+            --i;
             continue;
         }
 
         float dt = 1.0f / 60.0f;
-        if (!scripted) {
+        if (scripted) {
+            dt = script.frame_length(i).value_or(dt);
+            // Shown at the frames' own lengths, so a person can watch a replay.
+            if (paced) std::this_thread::sleep_until(last + std::chrono::duration<float>(dt));
+            last = clock::now();
+        } else {
             const auto now = clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
 
-        presenter.layout(world, fb);
-        const ui::Layout& layout = presenter.ui();
-        const bool ad_before = overlay.showing();
+        presenter.layout(world(), fb);
+        take_pointer(i, presenter.ui(), vec2(fb));
+        apply_script(i);
+        feed_controls();
+        update_overlay(dt);
+        record_overlay();
 
-        // Pointer: the mouse in play, the script's pointer lines in a fixed run.
-        if (scripted) {
-            while (next_script_pointer < (script ? script->pointer.size() : 0) &&
-                   script->pointer[next_script_pointer].frame <= n) {
-                const auto& e = script->pointer[next_script_pointer++];
-                const bool down = e.verb == headless::ScriptEvent::Verb::PointerDown;
-                pending.push_back(
-                    {down, down ? engine::vec2(e.v.x, e.v.y) : world.input().pointer_position()});
+        if (!overlay.showing()) {
+            record_controls();
+            recorder.end_frame(n, dt);
+            if (trace) trace->before_frame(world());
+            try {
+                world().frame(dt);
+            } catch (const std::exception& e) {
+                status = fail(1, "frame " + std::to_string(i) + ": " + e.what());
+                break;
             }
-        } else {
-            for (auto& e : window.take_pointer_events()) pending.push_back(e);
-            if (!overlay.showing()) pointer.move(world, layout, window.cursor());
+            if (trace) trace->after_frame(n, world(), watches);
+            ++n;
         }
-        while (!pending.empty()) {
-            const PointerEvent e = pending.front();
-            if (overlay.showing()) {
-                if (e.down)
-                    overlay.press(e.pos, engine::vec2(fb), layout.scale());
-                else
-                    overlay.release(world.simulated_ads(), e.pos, engine::vec2(fb), layout.scale());
-            } else if (e.down) {
-                pointer.press(world, layout, e.pos);
-            } else {
-                // A finger pressed and lifted within one frame would lose its lift: keep the lift
-                // for the next frame.
-                if (world.input().pointer_pressed()) break;
-                pointer.release(world, layout, e.pos);
-            }
-            pending.pop_front();
-        }
-
-        DeviceState devices = scripted ? DeviceState{} : window.devices();
-        const bool escape = devices.key_held && devices.key_held(GLFW_KEY_ESCAPE);
-        if (overlay.showing()) {
-            // The back key closes an ad early and goes no further.
-            if (escape && !escape_was_held) {
-                overlay.close(world.simulated_ads());
-                controls.swallow_until_released(GLFW_KEY_ESCAPE);
-            }
-        } else {
-            const bool car = hooks.car_level && hooks.car_level();
-            controls.feed(devices, pointer.screen(), car, world.input());
-        }
-        escape_was_held = escape;
-        if (script) script->rest.apply(n, world);
-
-        overlay.update(world.simulated_ads(), dt);
-        if (overlay.showing() && !ad_before) {
-            // The ad covers the game: let go of what the player held.
-            pointer.cancel(world);
-            controls.release_all(world.input());
-        }
-        try {
-            if (!overlay.showing()) world.frame(dt);
-        } catch (const std::exception& e) {
-            status = fail(1, "frame " + std::to_string(n) + ": " + e.what());
-            break;
-        }
-        if (!o.mute) audio.update(world);
-        if (!scripted && world.opened_url() != opened) {
-            opened = world.opened_url();
+        if (!o.mute) audio.update(world());
+        if (!scripted && world().opened_url() != opened) {
+            opened = world().opened_url();
             if (opened) open_in_browser(*opened);
         }
 
-        presenter.layout(world, fb);
-        presenter.draw(world, fb, pointer, &overlay);
-        if (!o.screenshot.empty() && (n == o.frames || world.quit_requested())) {
+        presenter.layout(world(), fb);
+        presenter.draw(world(), fb, pointer, &overlay);
+        const bool last_frame = frames > 0 && i >= frames;
+        if (!o.screenshot.empty() && (last_frame || world().quit_requested())) {
+            std::string error;
             if (!write_screenshot(o.screenshot, fb, error)) status = fail(1, error);
         }
         window.swap();
-        if (world.quit_requested() || (o.frames > 0 && n >= o.frames)) break;
+        if (world().quit_requested() || last_frame) break;
     }
-    if (!world.store().save()) {
-        if (status == 0) status = fail(1, "the store in " + data.string() + " could not be saved");
+    if (!recorder.ok()) world().log().warn("the recording " + o.record + " could not be written");
+    return status;
+}
+
+}  // namespace
+
+int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const DesktopHooks& hooks) {
+    DesktopRun r(hooks, err);
+    try {
+        r.o = parse_desktop_options(args);
+    } catch (const UsageError& e) {
+        return r.fail(2, e.what());
     }
+    if (r.o.help) {
+        out << desktop_usage();
+        return 0;
+    }
+    if (int status = r.prepare()) return status;
+    if (int status = r.open_window()) return status;
+    int status = r.run();
+    if (!r.world().store().save() && status == 0)
+        status = r.fail(1, "the store in " + r.world().store().file().parent_path().string() +
+                               " could not be saved");
+    if (r.trace && !r.trace->commit() && status == 0)
+        status = r.fail(1, "writing the trace " + r.o.trace + " failed");
     return status;
 }
 

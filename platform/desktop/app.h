@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/key_map.h"
+
 namespace desktop {
 
 struct DesktopHooks {
     // Whether the running level is a car level (the gamepad's left stick then tilts too).
     std::function<bool()> car_level;
+    // The game's names for the sticks and the fire button the keys and pads drive.
+    ControlNames controls;
 };
 
 // Exit status: 0 done; 2 bad arguments, content, input script or no display (one line on `err`);

@@ -17,7 +17,7 @@ float dead_zone(float v) {
 }  // namespace
 
 void Controls::feed(const DeviceState& dev, const ui::ScreenControls& screen, bool car_level,
-                    engine::Input& in) {
+                    engine::Input& in, const ui::DeviceControls* script) {
     for (auto it = swallowed_.begin(); it != swallowed_.end();) {
         if (!dev.key_held || !dev.key_held(*it))
             it = swallowed_.erase(it);
@@ -30,8 +30,10 @@ void Controls::feed(const DeviceState& dev, const ui::ScreenControls& screen, bo
     std::array<bool, int(engine::Key::Count)> keys{};
     float tilt = 0;
 
-    for (const Binding& b : key_map()) {
+    for (const Binding& b : bindings_) {
         if (b.car_only && !car_level) continue;
+        // A name the game did not give drives nothing.
+        if ((b.target == Target::Axis || b.target == Target::Button) && b.name.empty()) continue;
         float value = 0;  // how far this source is deflected, 0..1 (or -1..1 for pad axes)
         switch (b.source) {
             case Source::Key:
@@ -63,6 +65,10 @@ void Controls::feed(const DeviceState& dev, const ui::ScreenControls& screen, bo
         }
     }
     for (auto& [name, v] : axes) v = std::clamp(v, -1.0f, 1.0f);
+    if (script) {
+        for (auto& [name, v] : script->axes) axes[name] = v;
+        for (auto& [name, held] : script->buttons) buttons[name] = held;
+    }
     named_.feed(named, screen, in);
     for (int k = 0; k < int(engine::Key::Count); ++k) {
         if (keys[k] != keys_[k]) in.set_key(engine::Key(k), keys[k]);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/services/input.h"
 #include "platform/desktop/key_map.h"
@@ -21,15 +22,20 @@ struct DeviceState {
 
 class Controls {
 public:
-    // `car_level`: the gamepad's left stick also tilts the accelerometer.
+    explicit Controls(const ControlNames& names) : bindings_(key_map(names)) {}
+    // `car_level`: the gamepad's left stick also tilts the accelerometer. `script`: sticks and
+    // buttons an input script holds, over the keys and pads.
     void feed(const DeviceState& dev, const ui::ScreenControls& screen, bool car_level,
-              engine::Input& in);
+              engine::Input& in, const ui::DeviceControls* script = nullptr);
     // The key is ignored until it is next released (it closed an overlay, say).
     void swallow_until_released(int glfw_key) { swallowed_.insert(glfw_key); }
     // Forget what was written, e.g. while the world was not running; releases what was held.
     void release_all(engine::Input& in);
+    // The sticks and buttons as the last feed left them.
+    const ui::ControlFeed& named() const { return named_; }
 
 private:
+    std::vector<Binding> bindings_;
     ui::ControlFeed named_;  // sticks and buttons
     std::array<bool, int(engine::Key::Count)> keys_{};
     float tilt_ = 0;

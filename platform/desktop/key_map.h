@@ -1,7 +1,9 @@
 #pragma once
 // The one table of desktop controls: keyboard keys and gamepad buttons and axes, each driving a
-// stick axis, a named button, an engine key or the accelerometer.
-#include <span>
+// stick axis, a named button, an engine key or the accelerometer. The names of the sticks and the
+// fire button are the game's, handed in by the app.
+#include <string>
+#include <vector>
 
 #include "engine/services/input.h"
 
@@ -25,7 +27,7 @@ struct Binding {
     Source source;
     int code;
     Target target;
-    const char* name = "";
+    std::string name;
     float amount = 1;
     engine::Key key = engine::Key::Count;
     bool car_only = false;  // only in a car level (the left stick steers by tilting)
@@ -36,6 +38,13 @@ inline constexpr float kKeyTilt = 0.6f;
 // Gamepad sticks read 0 inside this.
 inline constexpr float kPadDeadZone = 0.15f;
 
-std::span<const Binding> key_map();
+// The game's names for what the keys and pads drive.
+struct ControlNames {
+    std::string move_x, move_y;  // the move stick's axes
+    std::string look_x, look_y;  // the look stick's axes
+    std::string fire;            // the fire button
+};
+
+std::vector<Binding> key_map(const ControlNames& names);
 
 }  // namespace desktop

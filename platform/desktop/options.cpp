@@ -23,12 +23,18 @@ Plays Zedfront in a window. The mouse is the finger; keys and a gamepad work too
   --content DIR       the content folder (default: ./content, else the one it was built from)
   --data DIR          where the saved game lives (default: $XDG_DATA_HOME/zedfront)
   --scene NAME        the scene to start in (default: the first of the build list)
+  --seed N            seed of the game's random numbers (default 1)
   --width W           window width in pixels (default 1280)
   --height H          window height in pixels (default 720)
   --fullscreen        fill the primary monitor
   --screenshot FILE   run --frames N frames of 1/60 s, write the last one to FILE as PNG, quit
   --frames N          stop after N frames
-  --input FILE        input script for those frames (the headless runner's format)
+  --input FILE        play an input script or a recording (the headless runner's format) at
+                      its frames' lengths, to its last frame unless --frames says otherwise
+  --record FILE       write everything the game sees, frame by frame, as a script the runner
+                      replays (zedfront-sim --input FILE)
+  --trace FILE        write the headless runner's trace of the world's frames to FILE
+  --watch SPEC        a value for the trace (repeatable; see zedfront-sim --help)
   --font FILE         the TrueType font for text (default: $ZEDFRONT_FONT, else DejaVu Sans)
   --mute              play without opening a sound device
   --help              this text
@@ -51,9 +57,11 @@ DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
                 opt = opt.substr(0, eq);
             }
         }
-        for (auto& g : given)
-            if (g == opt) throw UsageError(opt + " is given more than once");
-        given.push_back(opt);
+        if (opt != "--watch") {
+            for (auto& g : given)
+                if (g == opt) throw UsageError(opt + " is given more than once");
+            given.push_back(opt);
+        }
         auto value = [&]() -> std::string {
             if (has_inline) return inline_value;
             if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
@@ -84,6 +92,17 @@ DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
             o.frames = whole(opt, value(), 1);
         } else if (opt == "--input") {
             o.input = value();
+        } else if (opt == "--record") {
+            o.record = value();
+        } else if (opt == "--trace") {
+            o.trace = value();
+        } else if (opt == "--watch") {
+            std::string text = value();
+            bool dup = false;
+            for (auto& w : o.watches) dup = dup || w == text;
+            if (!dup) o.watches.push_back(std::move(text));
+        } else if (opt == "--seed") {
+            o.seed = static_cast<std::uint64_t>(whole(opt, value(), 0));
         } else if (opt == "--font") {
             o.font = value();
         } else if (opt == "--mute") {
@@ -98,8 +117,10 @@ DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
     if (o.help) return o;
     if (!o.screenshot.empty() && o.frames < 0)
         throw UsageError("--screenshot needs --frames N to say which frame to save");
-    if (!o.input.empty() && o.frames < 0)
-        throw UsageError("--input needs --frames N (the script's frames are counted from 1)");
+    if (!o.watches.empty() && o.trace.empty())
+        throw UsageError("--watch needs --trace FILE to write the values to");
+    if (!o.record.empty() && o.record == o.input)
+        throw UsageError("--record would overwrite the --input it plays");
     if (o.width > 16384 || o.height > 16384)
         throw UsageError("--width and --height are at most 16384");
     return o;

@@ -1,9 +1,11 @@
 #pragma once
 // Command line of the windowed game:
 //
-//   zedfront [--content DIR] [--data DIR] [--scene NAME] [--width W] [--height H] [--fullscreen]
-//            [--screenshot FILE --frames N [--input FILE]] [--font FILE] [--mute]
+//   zedfront [--content DIR] [--data DIR] [--scene NAME] [--seed N] [--width W] [--height H]
+//            [--fullscreen] [--record FILE] [--input FILE] [--frames N] [--screenshot FILE]
+//            [--trace FILE] [--watch SPEC]... [--font FILE] [--mute]
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,9 +24,13 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string screenshot;    // write the last frame here and stop
     std::int64_t frames = -1;  // stop after this many frames (-1: when the window closes)
-    std::string input;         // an input script, as the headless runner reads it
-    std::string font;          // overrides $ZEDFRONT_FONT and DejaVu Sans
-    bool mute = false;         // open no sound device
+    std::string input;         // an input script or recording, as the headless runner reads it
+    std::string record;        // write what the game saw here, in the same format
+    std::string trace;         // the runner's trace of the world's frames
+    std::vector<std::string> watches;   // what the trace holds, in the order given
+    std::optional<std::uint64_t> seed;  // of the game's random numbers (default 1)
+    std::string font;                   // overrides $ZEDFRONT_FONT and DejaVu Sans
+    bool mute = false;                  // open no sound device
     bool help = false;
 };
 

@@ -8,18 +8,21 @@
 #include <memory>
 
 #include "engine/content/content.h"
-#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
-#include "platform/headless/input_script.h"
 #include "platform/headless/null_audio.h"
-#include "platform/headless/trace.h"
-#include "platform/headless/watch.h"
+#include "platform/session/input_script.h"
+#include "platform/session/startup.h"
+#include "platform/session/trace_file.h"
+#include "platform/session/watch.h"
 #include "platform/ui/touch.h"
 
 namespace headless {
 
-namespace fs = std::filesystem;
+using session::InputScript;
+using session::ScriptError;
+using session::Watch;
+using session::WatchError;
 
 namespace {
 
@@ -65,47 +68,20 @@ std::pair<std::string, std::string> key_value(const std::string& opt, const std:
     return {v.substr(0, eq), v.substr(eq + 1)};
 }
 
-// Writes the trace to FILE.tmp and puts it in place only when the run has ended well.
-class TraceSink {
-public:
-    TraceSink(std::ostream& out, const std::string& file) : out_(&out), file_(file) {}
-    bool open() {
-        if (file_.empty()) return true;
-        tmp_ = file_ + ".tmp";
-        stream_.open(tmp_, std::ios::binary | std::ios::trunc);
-        if (!stream_) return false;
-        out_ = &stream_;
-        return true;
-    }
-    void write(const std::string& line) { out_->write(line.data(), line.size()); }
-    bool commit() {
-        out_->flush();
-        if (!*out_) return false;
-        if (file_.empty()) return true;
-        stream_.close();
-        std::error_code ec;
-        fs::rename(tmp_, file_, ec);
-        return !ec && !stream_.fail();
-    }
-    ~TraceSink() {
-        if (stream_.is_open()) {
-            stream_.close();
-            std::error_code ec;
-            fs::remove(tmp_, ec);
-        }
-    }
-
-private:
-    std::ostream* out_;
-    std::string file_, tmp_;
-    std::ofstream stream_;
-};
-
-// The script's pointer lines land on the screen UI first, laid out as the window lays it out.
-class ScreenPointer : public PointerTarget {
+// The script's pointer lines land on the screen UI first, laid out as the window lays it out;
+// its sticks and buttons reach the input as the window's keys do, under the on-screen controls.
+class RunnerTarget : public session::ScriptTarget {
 public:
     void pointer_down(engine::World& world, engine::vec2 pos) override { touch.down(world, pos); }
+    void pointer_move(engine::World& world, engine::vec2 pos) override { touch.move(world, pos); }
     void pointer_up(engine::World& world) override { touch.up(world); }
+    void pointer_cancel(engine::World& world) override { touch.cancel(world); }
+    void axis(engine::World&, const std::string& name, float value) override {
+        touch.set_axis(name, value);
+    }
+    void button(engine::World&, const std::string& name, bool held) override {
+        touch.set_button(name, held);
+    }
     ui::Touch touch;
 };
 
@@ -146,40 +122,26 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
 
-    engine::Registry::instance().reset_statics();
-    std::shared_ptr<engine::Content> content;
+    // A recording says where it starts; the command line has the last word.
+    const session::ScriptStart& from = script.start();
+    if (o.scene.empty() && !from.scene) return fail(2, "missing --scene NAME (see --help)");
+    if (o.frames < 0 && !from.scene) return fail(2, "missing --frames N (see --help)");
+    const std::int64_t frames = o.frames >= 0 ? o.frames : script.last_frame();
+    session::StartOptions start;
+    start.content = o.content;
+    start.scene = o.scene.empty() ? *from.scene : o.scene;
+    start.data = o.data;
+    start.seed = o.seed ? o.seed : from.seed;
+    start.store = from.store;
+    start.store.insert(start.store.end(), o.store.begin(), o.store.end());
+    session::Started started;
     try {
-        content = std::make_shared<engine::Content>(o.content);
-    } catch (const engine::ContentError& e) {
-        return fail(2, e.what());
+        started = session::start_world(start);
+    } catch (const session::StartError& e) {
+        return fail(e.status, e.what());
     }
-    if (!content->scene_exists(o.scene))
-        return fail(2, "unknown scene " + in_quotes(o.scene) + ": there is no " +
-                           (fs::path(o.content) / "scenes" / (o.scene + ".json")).string());
-
-    engine::World world(content);
-    world.input().set_screen(content->project().reference_screen);
-    if (o.seed) world.random().seed(*o.seed);
-    auto store = std::make_unique<engine::Store>(fs::path(o.data));
-    // Load warnings reach the log (and stderr) through set_store; later ones are ours to print.
-    if (std::error_code ec; !fs::is_directory(o.data, ec))
-        return fail(2, "--data " + o.data + " is not a folder the store can live in");
-    const std::size_t store_warnings = store->warnings().size();
-    for (auto& [key, value] : o.store) {
-        if (auto* i = std::get_if<std::int32_t>(&value))
-            store->set_int(key, *i);
-        else
-            store->set_float(key, std::get<float>(value));
-    }
-    world.set_store(std::move(store));
-
-    try {
-        world.load_scene_now(o.scene);
-    } catch (const engine::ContentError& e) {
-        return fail(2, e.what());
-    } catch (const std::exception& e) {
-        return fail(1, "loading scene " + in_quotes(o.scene) + ": " + e.what());
-    }
+    engine::World& world = *started.world;
+    const std::size_t store_warnings = started.store_warnings;
 
     std::vector<Watch> watches;
     for (auto& text : o.watches) {
@@ -190,35 +152,21 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
 
-    TraceSink sink(out, o.trace);
-    if (!sink.open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
+    session::TraceFile trace(out, o.trace);
+    if (!trace.open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
 
     NullAudio audio;
-    ScreenPointer pointer;
-    // Lines logged between frames (the scene load, the script's notices) belong to the next frame.
-    std::size_t seen = 0;
+    RunnerTarget target;
     std::int64_t n = 0;
     try {
-        for (n = 1; n <= o.frames; ++n) {
-            pointer.touch.begin_frame();
-            script.apply(n, world, &pointer);
-            pointer.touch.feed(world);
-            const auto& before = world.log().frame_lines();
-            TraceFrame f;
-            f.log.assign(
-                before.begin() + static_cast<std::ptrdiff_t>(std::min(seen, before.size())),
-                before.end());
-            world.frame(o.dt);
+        for (n = 1; n <= frames; ++n) {
+            target.touch.begin_frame();
+            script.apply(n, world, target);
+            target.touch.feed(world);
+            trace.before_frame(world);
+            world.frame(script.frame_length(n).value_or(o.dt));
             audio.update(world);
-            f.frame = n;
-            f.time = world.time().time;
-            f.scene = world.scene_name();
-            f.watch.reserve(watches.size());
-            for (auto& w : watches) f.watch.emplace_back(w.text(), w.read(world));
-            const auto& lines = world.log().frame_lines();
-            f.log.insert(f.log.end(), lines.begin(), lines.end());
-            seen = lines.size();
-            sink.write(trace_line(f));
+            trace.after_frame(n, world, watches);
             if (world.quit_requested()) break;  // the game has ended itself
         }
     } catch (const std::exception& e) {
@@ -229,7 +177,7 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const auto& warnings = world.store().warnings();
     for (std::size_t i = store_warnings; i < warnings.size(); ++i)
         err << kProgram << ": warning: " << one_line(warnings[i]) << "\n";
-    if (!sink.commit()) return fail(1, "writing the trace " + o.trace + " failed");
+    if (!trace.commit()) return fail(1, "writing the trace " + o.trace + " failed");
     if (!saved) return fail(1, "the store in " + o.data + " could not be saved");
     return 0;
 }
@@ -250,7 +198,9 @@ Runs the game headless for N frames of a fixed frame time and writes one JSON li
   --frames N           how many frames to run (frames count from 1)
   --dt S               seconds a frame (default 1/60)
   --seed N             seed of the game's random numbers (default 1)
-  --input FILE         input script, one event a line: FRAME VERB ARGS ('#' comments)
+  --input FILE         input script, one event a line: FRAME VERB ARGS ('#' comments); a
+                       recording (zedfront --record) gives the scene, seed, stored keys and
+                       frame lengths, and runs to its last frame unless told otherwise
   --trace FILE         write the trace to FILE (default: standard output)
   --watch WATCH         a value to trace each frame (repeatable): static:CLASS.FIELD,
                        obj:NAME.FIELD, store:KEY, count:NAME, engine.time_scale,
@@ -296,6 +246,7 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
         } else if (opt == "--validate") {
             flag();
             o.validate = true;
+
         } else if (opt == "--content") {
             once(opt);
             o.content = value();
@@ -348,8 +299,11 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
     require(!o.content.empty(), "--content DIR");
     if (o.validate) return o;
     require(!o.data.empty(), "--data DIR");
-    require(!o.scene.empty(), "--scene NAME");
-    require(o.frames >= 0, "--frames N");
+    // A recorded script names its scene and runs to its last frame: checked once it is read.
+    if (o.input.empty()) {
+        require(!o.scene.empty(), "--scene NAME");
+        require(o.frames >= 0, "--frames N");
+    }
     return o;
 }
 

@@ -27,6 +27,9 @@ public:
     void feed(const DeviceControls& devices, const ScreenControls& screen, engine::Input& in);
     // Forget what was written, e.g. while the world was not running; releases what was held.
     void release_all(engine::Input& in);
+    // What the last feed wrote.
+    const std::map<std::string, float, std::less<>>& axes() const { return axes_; }
+    const std::map<std::string, bool, std::less<>>& buttons() const { return buttons_; }
 
 private:
     std::map<std::string, float, std::less<>> axes_;

@@ -24,8 +24,12 @@ void Touch::up(engine::World& world) {
     pointer_.release(world, layout(world), world.input().pointer_position());
 }
 
+void Touch::cancel(engine::World& world) {
+    pointer_.cancel(world);
+}
+
 void Touch::feed(engine::World& world) {
-    feed_.feed({}, pointer_.screen(), world.input());
+    feed_.feed(devices_, pointer_.screen(), world.input());
 }
 
 }  // namespace ui

@@ -15,6 +15,9 @@ using ui::ScreenControls;
 
 namespace {
 
+// The names the game hands the desktop (its own are the same).
+const desktop::ControlNames kNames{"joyX", "joyY", "JOYXm", "JOYYm", "shoot"};
+
 DeviceState keys(std::set<int> held) {
     DeviceState d;
     d.key_held = [held](int k) { return held.count(k) > 0; };
@@ -32,7 +35,7 @@ class KeyMapTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyMapTest, KeysBecomeStickAxes) {
     const KeyCase& c = GetParam();
     engine::Input in;
-    Controls controls;
+    Controls controls(kNames);
     controls.feed(keys(c.held), {}, false, in);
     EXPECT_EQ(in.axis("joyX"), c.joyX);
     EXPECT_EQ(in.axis("joyY"), c.joyY);
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Controls, SpaceFiresAndEscapeIsTheBackKey) {
     engine::Input in;
-    Controls controls;
+    Controls controls(kNames);
     controls.feed(keys({GLFW_KEY_SPACE, GLFW_KEY_ESCAPE}), {}, false, in);
     EXPECT_TRUE(in.key_down(engine::Key::Space));
     EXPECT_TRUE(in.button("shoot"));
@@ -71,7 +74,7 @@ TEST(Controls, SpaceFiresAndEscapeIsTheBackKey) {
 TEST(Controls, QAndETiltTheAccelerometerSideways) {
     engine::Input in;
     in.set_acceleration({0.25f, -1, 0});
-    Controls controls;
+    Controls controls(kNames);
     controls.feed(keys({GLFW_KEY_Q}), {}, false, in);
     EXPECT_EQ(in.acceleration(), engine::vec3(-desktop::kKeyTilt, -1, 0));
     controls.feed(keys({GLFW_KEY_E}), {}, false, in);
@@ -82,7 +85,7 @@ TEST(Controls, QAndETiltTheAccelerometerSideways) {
 
 TEST(Controls, GamepadSticksTriggerAndCarTilt) {
     engine::Input in;
-    Controls controls;
+    Controls controls(kNames);
     DeviceState pad;
     pad.pad = true;
     pad.pad_axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.1f;   // inside the dead zone
@@ -107,7 +110,7 @@ TEST(Controls, GamepadSticksTriggerAndCarTilt) {
 
 TEST(Controls, DraggedScreenStickWinsAndOthersMayWriteBetweenFeeds) {
     engine::Input in;
-    Controls controls;
+    Controls controls(kNames);
     ScreenControls screen;
     screen.axes["joyX"] = -0.5f;
     screen.buttons.insert("shoot");
@@ -135,9 +138,20 @@ TEST(Controls, DraggedScreenStickWinsAndOthersMayWriteBetweenFeeds) {
     EXPECT_FALSE(in.button("brake"));
 }
 
+TEST(Controls, KeysDriveTheNamesTheAppGives) {
+    engine::Input in;
+    Controls controls({"walk", "", "", "", "trigger"});
+    controls.feed(keys({GLFW_KEY_D, GLFW_KEY_W, GLFW_KEY_SPACE}), {}, false, in);
+    EXPECT_EQ(in.axis("walk"), 1);
+    EXPECT_TRUE(in.button("trigger"));
+    EXPECT_EQ(in.axis("joyX"), 0) << "no name of its own";
+    EXPECT_EQ(in.axis(""), 0) << "a name not given drives nothing";
+    EXPECT_TRUE(in.key(engine::Key::Space)) << "engine keys need no name";
+}
+
 TEST(Controls, SwallowedKeyWaitsForItsRelease) {
     engine::Input in;
-    Controls controls;
+    Controls controls(kNames);
     controls.swallow_until_released(GLFW_KEY_ESCAPE);
     controls.feed(keys({GLFW_KEY_ESCAPE}), {}, false, in);
     EXPECT_FALSE(in.key(engine::Key::Escape));

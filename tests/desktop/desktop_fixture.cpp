@@ -11,8 +11,18 @@ namespace desktoptest {
 void clickprobe::reflect(engine::ClassBuilder<clickprobe>& b) {
     b.op("hit", &clickprobe::hit);
     b.op("show_video", &clickprobe::show_video);
+    b.field("joy", &clickprobe::joy)
+        .field("fire", &clickprobe::fire)
+        .field("space", &clickprobe::space);
     b.shared("hits", &clickprobe::hits);
     b.shared("updates", &clickprobe::updates);
+}
+
+void clickprobe::update() {
+    ++updates;
+    joy = world().input().axis("joyX");
+    fire = world().input().button("shoot");
+    space = world().input().key(engine::Key::Space);
 }
 
 void clickprobe::show_video() {

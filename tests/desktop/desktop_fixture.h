@@ -12,13 +12,16 @@
 namespace desktoptest {
 
 // Counts calls of its operation "hit" and turns its object's material green; counts its
-// per-frame steps; "show_video" asks the ads network for a rewarded video.
+// per-frame steps and keeps what the "joyX" stick, the "shoot" button and Space read in them;
+// "show_video" asks the ads network for a rewarded video.
 class clickprobe : public engine::Component {
 public:
     inline static int hits = 0;
     inline static int updates = 0;
+    float joy = 0;
+    bool fire = false, space = false;
     static void reflect(engine::ClassBuilder<clickprobe>& b);
-    void update() override { ++updates; }
+    void update() override;
     void hit();
     void show_video();
 };

@@ -10,13 +10,13 @@
 
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
-#include "platform/headless/input_script.h"
 #include "platform/headless/null_audio.h"
-#include "platform/headless/trace.h"
+#include "platform/session/input_script.h"
+#include "platform/session/trace.h"
 #include "sim_fixture.h"
 
-using headless::InputScript;
-using headless::ScriptError;
+using session::InputScript;
+using session::ScriptError;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +33,7 @@ TEST(FloatText, ShortestTextThatReadsBackExactly) {
                  {1e20f, "1e+20"},
                  {NAN, "\"nan\""},
                  {-INFINITY, "\"-inf\""}};
-    for (auto& c : cases) EXPECT_EQ(headless::format_float(c.f), c.text) << c.text;
+    for (auto& c : cases) EXPECT_EQ(session::format_float(c.f), c.text) << c.text;
 
     std::mt19937 gen(5);
     for (int i = 0; i < 20000; ++i) {
@@ -41,14 +41,14 @@ TEST(FloatText, ShortestTextThatReadsBackExactly) {
         float f;
         std::memcpy(&f, &bits, sizeof f);
         if (!std::isfinite(f)) continue;
-        const std::string t = headless::format_float(f);
+        const std::string t = session::format_float(f);
         EXPECT_EQ(std::strtof(t.c_str(), nullptr), f) << t;
     }
 }
 
 TEST(FloatText, JsonKeepsIntegersAndExactDoubles) {
     std::string out;
-    headless::write_json(out, nlohmann::json{{"i", 3}, {"f", 0.1f}, {"d", 0.1}, {"s", "a\"b"}});
+    session::write_json(out, nlohmann::json{{"i", 3}, {"f", 0.1f}, {"d", 0.1}, {"s", "a\"b"}});
     EXPECT_EQ(out, R"({"d":0.10000000000000001,"f":0.1,"i":3,"s":"a\"b"})");
 }
 
@@ -75,10 +75,16 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
         {"2 ad ready banner yes", "video or interstitial"},
         {"2 ad rewarded maybe", "completed or closed"},
         {"2 app sleep", "pause or resume"},
+        {"2 dt 0", "must be above 0"},
+        {"2 screen 1280", "expected \"screen W H\""},
+        {"2 seed 4", "belongs on frame 0"},
+        {"0 seed -4", "whole number of 0 or more"},
+        {"0 store-int level 1.5", "32-bit integer"},
+        {"1 dt 0.02", "has a length already"},  // frame 1 has one above
     };
     for (auto& c : cases) {
         try {
-            parse("1 release\n# fine\n" + std::string(c.line) + "\n");
+            parse("1 dt 0.01\n# fine\n" + std::string(c.line) + "\n");
             ADD_FAILURE() << c.line << " was accepted";
         } catch (const ScriptError& e) {
             const std::string m = e.what();
@@ -97,6 +103,48 @@ TEST(InputScriptParse, EventsKeepScriptOrderWithinAFrameAndNamesKeepSpaces) {
     EXPECT_EQ(s.events()[1].component, "door");
     EXPECT_EQ(s.events()[1].operation, "open");
     EXPECT_EQ(s.events()[2].frame, 5);
+}
+
+TEST(InputScriptFormat, EveryLineReadsBackToTheSameEvent) {
+    // A recording is written with format_event and read with parse: each must survive the trip,
+    // floats to the bit (1/60 and 0.1 are not exact in binary).
+    const std::string lines[] = {
+        "3 axis joyX -0.5",
+        "3 button shoot down",
+        "3 key Escape up",
+        "3 pointer down 640.5 288",
+        "3 pointer move 0.1 719",
+        "3 pointer up",
+        "3 pointer cancel",
+        "3 press Main Camera",
+        "3 release",
+        "3 tilt 0.6 -1 1e-07",
+        "3 call my door door open",
+        "3 ad ready interstitial no",
+        "3 ad rewarded completed",
+        "3 ad interstitial closed",
+        "3 app pause",
+        "3 app resume",
+        "3 dt 0.016666668",
+        "3 screen 1920 1080",
+    };
+    for (const std::string& line : lines) {
+        const InputScript s = parse(line + "\n");
+        ASSERT_EQ(s.events().size(), 1u) << line;
+        EXPECT_EQ(session::format_event(s.events()[0]), line);
+    }
+    EXPECT_EQ(parse("4 dt 0.016666668\n").frame_length(4), 1.0f / 60);
+    EXPECT_EQ(parse("4 dt 0.016666668\n").frame_length(5), std::nullopt);
+
+    session::ScriptStart start;
+    start.seed = 7;
+    start.scene = "Home";
+    start.store = {{"level", std::int32_t(3)}, {"coins", 0.1f}};
+    const InputScript back = parse(session::format_start(start) + "1 release\n");
+    EXPECT_EQ(back.start().seed, 7u);
+    EXPECT_EQ(back.start().scene, "Home");
+    EXPECT_EQ(back.start().store, start.store);
+    EXPECT_EQ(back.events().size(), 1u) << "frame 0 holds no events";
 }
 
 TEST(InputScriptApply, AxesAndButtonsHoldTheirValue) {

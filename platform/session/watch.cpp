@@ -1,4 +1,4 @@
-#include "platform/headless/watch.h"
+#include "platform/session/watch.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 
-namespace headless {
+namespace session {
 
 namespace {
 
@@ -231,4 +231,4 @@ Watch Watch::make(const std::string& text, engine::World& world) {
     return w;
 }
 
-}  // namespace headless
+}  // namespace session

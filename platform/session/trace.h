@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace headless {
+namespace session {
 
 std::string format_float(float f);
 // Compact JSON with the number rules above; object keys in nlohmann's (sorted) order.
@@ -31,4 +31,4 @@ struct TraceFrame {
 // One line, with its newline.
 std::string trace_line(const TraceFrame& f);
 
-}  // namespace headless
+}  // namespace session

@@ -24,7 +24,7 @@ namespace engine {
 class World;
 }
 
-namespace headless {
+namespace session {
 
 // "unknown watch "WATCH": why"
 struct WatchError : std::runtime_error {
@@ -43,4 +43,4 @@ private:
     std::function<nlohmann::json(engine::World&)> read_;
 };
 
-}  // namespace headless
+}  // namespace session

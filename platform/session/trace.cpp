@@ -1,11 +1,11 @@
-#include "platform/headless/trace.h"
+#include "platform/session/trace.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace headless {
+namespace session {
 
 std::string format_float(float f) {
     if (std::isnan(f)) return "\"nan\"";
@@ -115,4 +115,4 @@ std::string trace_line(const TraceFrame& f) {
     return out;
 }
 
-}  // namespace headless
+}  // namespace session
