@@ -94,6 +94,8 @@ struct DesktopRun {
     ui::Pointer pointer;
     AdsOverlay overlay;
     std::deque<PointerStep> pending;
+    // Where the other hands' finger is down.
+    std::optional<vec2> hands_finger;
     ui::DeviceControls script_named;  // sticks and buttons the input script holds
     std::optional<std::string> opened;
     bool escape_was_held = false;
@@ -119,6 +121,7 @@ struct DesktopRun {
     int open_window();
     int run();
     void take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb);
+    void take_hands(const ui::Layout& layout, vec2 fb);
     void route_pointer(const ui::Layout& layout, vec2 fb);
     void feed_controls();
     void apply_script(std::int64_t n);
@@ -255,13 +258,26 @@ void DesktopRun::take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb)
     } else {
         for (auto& e : window.take_pointer_events())
             pending.push_back({e.down ? PointerStep::Kind::Down : PointerStep::Kind::Up, e.pos});
-        if (!overlay.showing()) {
+        if (!overlay.showing() && !hooks.hands) {
             const vec2 at = window.cursor();
             pointer.move(world(), layout, at);
             record_pointer(Verb::PointerMove, at);
         }
     }
     route_pointer(layout, fb);
+}
+
+// The other hands' finger, into the same queue as the mouse's.
+void DesktopRun::take_hands(const ui::Layout& layout, vec2 fb) {
+    using K = PointerStep::Kind;
+    const std::optional<vec2> f = hooks.hands(world(), layout, fb);
+    if (f && !hands_finger)
+        pending.push_back({K::Down, *f});
+    else if (f && *f != *hands_finger)
+        pending.push_back({K::Move, *f});
+    else if (!f && hands_finger)
+        pending.push_back({K::Up, *hands_finger});
+    hands_finger = f;
 }
 
 void DesktopRun::route_pointer(const ui::Layout& layout, vec2 fb) {
@@ -462,6 +478,7 @@ int DesktopRun::run() {
         }
 
         presenter.layout(world(), fb);
+        if (hooks.hands && !overlay.showing()) take_hands(presenter.ui(), vec2(fb));
         take_pointer(i, presenter.ui(), vec2(fb));
         apply_script(i);
         feed_controls();
