@@ -29,12 +29,14 @@ fs::path fresh_data(const std::string& name) {
     return dir;
 }
 
-// Levels "1", "2", ... as far as the build list has them without a gap.
+// Levels "1", "2", ... as far as the build list has them without a gap, up to the map's twelve
+// (the scene after them, "13", is the ending, reached from the map's last tile).
 int levels_in_build_list() {
     engine::Content content(kContent);
     const auto& scenes = content.project().scenes;
     int n = 0;
-    while (std::find(scenes.begin(), scenes.end(), std::to_string(n + 1)) != scenes.end()) ++n;
+    while (n < 12 && std::find(scenes.begin(), scenes.end(), std::to_string(n + 1)) != scenes.end())
+        ++n;
     return n;
 }
 
