@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "platform/headless/null_audio.h"
 #include "platform/session/input_script.h"
+#include "platform/session/recorder.h"
 #include "platform/session/trace.h"
 #include "sim_fixture.h"
 
@@ -145,6 +146,36 @@ TEST(InputScriptFormat, EveryLineReadsBackToTheSameEvent) {
     EXPECT_EQ(back.start().scene, "Home");
     EXPECT_EQ(back.start().store, start.store);
     EXPECT_EQ(back.events().size(), 1u) << "frame 0 holds no events";
+}
+
+TEST(Recorder, EachWholeFrameIsOnDiskBeforeTheNextBegins) {
+    // What a kill would leave: the file as it stands while the recorder is still open.
+    simtest::Scratch dir;
+    const auto file = dir.path("rec.txt");
+    session::ScriptStart start;
+    start.seed = 3;
+    start.scene = "1";
+    session::Recorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.open(file, start, error)) << error;
+    session::ScriptEvent tap;
+    tap.verb = session::ScriptEvent::Verb::PointerDown;
+    tap.v = {640, 288, 0};
+    rec.add(tap);
+    rec.end_frame(1, 1.0f / 60);
+    rec.add(session::ScriptEvent{});  // a release on frame 2, not yet ended
+    const InputScript cut = InputScript::parse_file(file);
+    EXPECT_EQ(cut.start().seed, 3u);
+    EXPECT_EQ(cut.start().scene, "1");
+    ASSERT_EQ(cut.events().size(), 2u) << "frame 1's tap and length, nothing of frame 2";
+    EXPECT_EQ(cut.frame_length(1), 1.0f / 60);
+    EXPECT_EQ(cut.last_frame(), 1);
+    rec.end_frame(2, 0.25f);
+    EXPECT_EQ(InputScript::parse_file(file).last_frame(), 2);
+
+    session::Recorder nowhere;
+    EXPECT_FALSE(nowhere.open(dir.path("no/such/folder/rec.txt"), start, error));
+    EXPECT_NE(error.find("no/such/folder/rec.txt"), std::string::npos) << error;
 }
 
 TEST(InputScriptApply, AxesAndButtonsHoldTheirValue) {
