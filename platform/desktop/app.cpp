@@ -3,9 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -195,7 +198,7 @@ int DesktopRun::prepare() {
     }
     if (!o.trace.empty()) {
         trace = std::make_unique<session::TraceFile>(err, o.trace);
-        if (!trace->open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
+        if (!trace->open()) return fail(2, "cannot write the trace: " + trace->error());
     }
     if (!o.record.empty()) {
         session::ScriptStart s;
@@ -217,10 +220,20 @@ int DesktopRun::open_window() {
     wo.fullscreen = o.fullscreen;
     wo.vsync = !scripted || paced;
     std::string error;
+    // A font asked for by name must be there: checked before a window opens, not found as an
+    // absence of text.
+    if (!o.font.empty()) {
+        errno = 0;
+        if (!std::ifstream(o.font, std::ios::binary))
+            return fail(
+                2, "--font " + o.font + ": " + (errno ? std::strerror(errno) : "cannot be read"));
+    }
     if (!window.open(wo, error)) return fail(2, error);
     std::string font_warning;
     if (!presenter.init(o.font, content_dir, error, font_warning))
         return fail(1, "OpenGL: " + error);
+    if (!font_warning.empty() && !o.font.empty())
+        return fail(2, "--font " + o.font + ": " + font_warning);
     if (!font_warning.empty()) world().log().warn(font_warning + "; texts are not drawn");
     if (!o.mute && !audio.open(error)) world().log().warn(error);
     return 0;
@@ -535,11 +548,13 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
     if (int status = r.prepare()) return status;
     if (int status = r.open_window()) return status;
     int status = r.run();
-    if (!r.world().store().save() && status == 0)
+    if (!r.world().store().save() && status == 0) {
+        const std::string& why = r.world().store().not_saving();
         status = r.fail(1, "the store in " + r.world().store().file().parent_path().string() +
-                               " could not be saved");
+                               " could not be saved" + (why.empty() ? "" : ": " + why));
+    }
     if (r.trace && !r.trace->commit() && status == 0)
-        status = r.fail(1, "writing the trace " + r.o.trace + " failed");
+        status = r.fail(1, "writing the trace failed: " + r.trace->error());
     return status;
 }
 

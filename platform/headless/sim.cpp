@@ -12,6 +12,7 @@
 #include "engine/store/store.h"
 #include "platform/headless/null_audio.h"
 #include "platform/session/input_script.h"
+#include "platform/session/names.h"
 #include "platform/session/startup.h"
 #include "platform/session/trace_file.h"
 #include "platform/session/watch.h"
@@ -65,6 +66,9 @@ std::pair<std::string, std::string> key_value(const std::string& opt, const std:
     const auto eq = v.find('=');
     if (eq == std::string::npos || eq == 0)
         throw UsageError(opt + " needs KEY=VALUE, not " + in_quotes(v));
+    // The store's file is JSON: a key of other bytes would be saved under another name.
+    if (!session::valid_utf8(std::string_view(v).substr(0, eq)))
+        throw UsageError(opt + " needs a KEY of UTF-8 text");
     return {v.substr(0, eq), v.substr(eq + 1)};
 }
 
@@ -153,7 +157,7 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     session::TraceFile trace(out, o.trace);
-    if (!trace.open()) return fail(2, "cannot write the trace " + o.trace + ".tmp");
+    if (!trace.open()) return fail(2, "cannot write the trace: " + trace.error());
 
     NullAudio audio;
     RunnerTarget target;
@@ -177,8 +181,12 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const auto& warnings = world.store().warnings();
     for (std::size_t i = store_warnings; i < warnings.size(); ++i)
         err << kProgram << ": warning: " << one_line(warnings[i]) << "\n";
-    if (!trace.commit()) return fail(1, "writing the trace " + o.trace + " failed");
-    if (!saved) return fail(1, "the store in " + o.data + " could not be saved");
+    if (!trace.commit()) return fail(1, "writing the trace failed: " + trace.error());
+    if (!saved) {
+        const std::string& why = world.store().not_saving();
+        return fail(1, "the store in " + o.data + " could not be saved" +
+                           (why.empty() ? std::string() : ": " + why));
+    }
     return 0;
 }
 

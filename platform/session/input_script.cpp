@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
+#include "platform/session/names.h"
 #include "platform/session/trace.h"
 
 namespace session {
@@ -172,6 +173,8 @@ void parse_start(const std::string& verb, const std::vector<std::string>& a, Scr
         if (a.empty()) bad("expected \"scene NAME\"");
         if (s.scene) bad("the scene is given twice");
         s.scene = join(a, 0, a.size());
+    } else if ((verb == "store-int" || verb == "store-float") && !a.empty() && !valid_utf8(a[0])) {
+        bad("a stored key must be UTF-8 text");
     } else if (verb == "store-int") {
         arity(a, 2, "store-int KEY N");
         auto n = integer(a[1]);
@@ -209,8 +212,10 @@ InputScript InputScript::parse(std::istream& in, const std::string& display_name
         std::istringstream words(body);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
-        if (w.empty()) continue;
+        if (w.empty() && text.find('\0') == std::string::npos) continue;
         try {
+            // A NUL would cut names short wherever they are used as C strings.
+            if (text.find('\0') != std::string::npos) bad("a NUL byte is not allowed in a line");
             std::int64_t frame = 0;
             auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
             if (ec != std::errc() || end != w[0].data() + w[0].size())
@@ -230,6 +235,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& display_name
             s.events_.push_back(std::move(e));
         } catch (const LineError& err) {
             while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+            std::replace(text.begin(), text.end(), '\0', ' ');
             throw ScriptError(display_name + ":" + std::to_string(line_no) + ": " + err.what +
                               " (in \"" + text + "\")");
         }

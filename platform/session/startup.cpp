@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
+#include "platform/session/names.h"
 
 namespace session {
 
@@ -24,6 +25,10 @@ Started start_world(const StartOptions& o) {
                                     "/project.json is empty");
         s.scene = s.content->project().scenes.front();
     }
+    // Scene names come from the command line and recordings: a path would load files from
+    // outside scenes/.
+    if (!is_scene_name(s.scene))
+        throw StartError(2, "bad scene name \"" + s.scene + "\": a scene is named, not a path");
     if (!s.content->scene_exists(s.scene))
         throw StartError(2, "unknown scene \"" + s.scene + "\": there is no " +
                                 (fs::path(o.content) / "scenes" / (s.scene + ".json")).string());
@@ -32,11 +37,10 @@ Started start_world(const StartOptions& o) {
     engine::World& world = *s.world;
     world.input().set_screen(s.content->project().reference_screen);
     if (o.seed) world.random().seed(*o.seed);
-    std::error_code ec;
-    fs::create_directories(o.data, ec);
-    if (!fs::is_directory(o.data, ec))
-        throw StartError(2, "--data " + o.data.string() + " is not a folder the store can live in");
+    // The store makes the folder; one it cannot make or write is an error before any play,
+    // with the system's reason. (A folder in use or an unreadable file only stops saving.)
     auto store = std::make_unique<engine::Store>(o.data);
+    if (store->folder_unusable()) throw StartError(2, store->not_saving());
     // Load warnings reach the log through set_store; later ones are the caller's to print.
     s.store_warnings = store->warnings().size();
     for (auto& [key, value] : o.store) {

@@ -1,6 +1,8 @@
 #include "platform/session/trace_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/scene/world.h"
@@ -12,11 +14,29 @@ namespace fs = std::filesystem;
 
 bool TraceFile::open() {
     if (file_.empty()) return true;
+    // Found now rather than at the rename after the whole run.
+    std::error_code ec;
+    if (fs::is_directory(file_, ec)) {
+        error_ = file_ + " is a folder";
+        return false;
+    }
     tmp_ = file_ + ".tmp";
+    errno = 0;
     stream_.open(tmp_, std::ios::binary | std::ios::trunc);
-    if (!stream_) return false;
+    if (!stream_) {
+        error_ = tmp_ + ": " + (errno ? std::strerror(errno) : "cannot be created");
+        return false;
+    }
     out_ = &stream_;
     return true;
+}
+
+// Keeps the first failure with the reason the system gave for it (a full disk, a closed pipe).
+void TraceFile::note_failure() {
+    if (*out_ || !error_.empty()) return;
+    const int e = errno;
+    error_ = (file_.empty() ? std::string("standard output") : tmp_) + ": " +
+             (e ? std::strerror(e) : "write failed");
 }
 
 void TraceFile::before_frame(engine::World& world) {
@@ -40,16 +60,25 @@ void TraceFile::after_frame(std::int64_t n, engine::World& world,
     seen_ = lines.size();
     const std::string line = trace_line(f);
     out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    note_failure();
 }
 
 bool TraceFile::commit() {
     out_->flush();
-    if (!*out_) return false;
+    note_failure();
+    if (!error_.empty()) return false;  // the destructor removes FILE.tmp
     if (file_.empty()) return true;
     stream_.close();
     std::error_code ec;
-    fs::rename(tmp_, file_, ec);
-    return !ec && !stream_.fail();
+    if (stream_.fail()) {
+        error_ = tmp_ + ": " + std::strerror(errno ? errno : EIO);
+    } else {
+        fs::rename(tmp_, file_, ec);
+        if (ec) error_ = "cannot rename " + tmp_ + " to " + file_ + ": " + ec.message();
+    }
+    if (error_.empty()) return true;
+    fs::remove(tmp_, ec);  // closed already: the destructor would leave it
+    return false;
 }
 
 TraceFile::~TraceFile() {

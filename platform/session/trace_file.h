@@ -25,15 +25,20 @@ public:
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
+    // False when FILE is a folder or FILE.tmp cannot be made; error() says which and why.
     bool open();
     // Call right before World::frame, then after it.
     void before_frame(engine::World& world);
     void after_frame(std::int64_t n, engine::World& world, const std::vector<Watch>& watches);
     bool commit();
+    // What failed (the file or standard output, and the system's reason), once open or commit
+    // has returned false.
+    const std::string& error() const { return error_; }
 
 private:
     std::ostream* out_;
-    std::string file_, tmp_;
+    void note_failure();
+    std::string file_, tmp_, error_;
     std::ofstream stream_;
     std::size_t seen_ = 0;  // log lines of the last frame already written
     std::vector<std::string> pending_;
