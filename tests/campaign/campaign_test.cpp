@@ -1,6 +1,7 @@
 // The bot plays the campaign from an empty data folder, through a player's input only, and wins
 // every level of the build list in order, at the first attempt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +23,10 @@ using engine::vec2;
 
 const std::string kContent = std::string(ZF_SOURCE_DIR) + "/content";
 
+// One folder per process, so two builds' test runs at once never share a store.
 fs::path fresh_data(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("zf_campaign_" + name);
+    fs::path dir =
+        fs::temp_directory_path() / ("zf_campaign_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
