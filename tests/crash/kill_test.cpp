@@ -94,7 +94,10 @@ protected:
         std::ofstream(root / "content" / "scenes" / "count.json")
             << R"({"objects": [{"name": "counter", "components": [{"type": "storecounter"}]}]})";
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
 
     // Starts the runner in a child process; by default it would run far longer than any kill
     // delay.
@@ -116,7 +119,12 @@ protected:
                                              "--frames",  frames,
                                              "--watch",   "store:n"};
             args.insert(args.end(), extra.begin(), extra.end());
-            ::_exit(headless::run_sim(args, out, err));
+            int status = 3;
+            try {  // never back into the test runner's own code
+                status = headless::run_sim(args, out, err);
+            } catch (...) {
+            }
+            ::_exit(status);
         }
         ::close(p[1]);
         c.out = p[0];
