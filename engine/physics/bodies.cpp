@@ -41,7 +41,7 @@ bool Server::State::apply_props(BodyRec& r) {
     const bool was_in = r.in_world;
     const bool switched = p.kinematic != r.kinematic;
     if (switched) {
-        if (was_in) dyn.removeRigidBody(&rb);
+        if (was_in) remove(rb);
         r.in_world = false;
         r.kinematic = p.kinematic;
         rb.setLinearVelocity(btVector3(0, 0, 0));
@@ -77,7 +77,7 @@ bool Server::State::refresh_body(BodyRec& r, bool active, const Pose& pose) {
         r.rb->setInterpolationWorldTransform(t);
         add_rb(r);
     } else {
-        dyn.removeRigidBody(r.rb.get());
+        remove(*r.rb);
     }
     r.in_world = active;
     return active;
@@ -92,7 +92,7 @@ void Server::State::rebuild(BodyRec& r) {
         nc->addChildShape(r.solids[i]->local, r.solids[i]->bshape.get());
     }
     // Out and back in, so no pair keeps a manifold of the old shape.
-    if (r.in_world) dyn.removeRigidBody(r.rb.get());
+    if (r.in_world) remove(*r.rb);
     r.rb->setCollisionShape(nc.get());
     retired_shapes.push_back(std::move(r.compound));
     r.compound = std::move(nc);
@@ -143,6 +143,7 @@ BodyId Server::create_body(const BodyStart& start) {
     info.m_friction = kFriction;
     r.rb = std::make_unique<btRigidBody>(info);
     r.rb->setUserIndex(kBodyTag);
+    r.rb->setUserIndex2(0);  // pairs
     r.rb->setUserPointer(&r);
     r.rb->forceActivationState(DISABLE_DEACTIVATION);
     const btTransform t = to_bt(start.pose);
@@ -159,7 +160,7 @@ void Server::destroy_body(BodyId id) {
     State& s = *s_;
     BodyRec& r = s.body(id);
     while (!r.attached_ids.empty()) destroy_volume(r.attached_ids.front());
-    if (r.in_world) s.dyn.removeRigidBody(r.rb.get());
+    if (r.in_world) s.remove(*r.rb);
     r.in_world = false;
     r.dirty = false;  // no rebuild for a body that is gone
     s.dead_bodies.push_back(s.bodies.remove(id));

@@ -20,6 +20,37 @@ Server::State::State() {
     dyn.setGravity(to_bt(gravity));
     applied_gravity = gravity;
     dyn.getSolverInfo().m_linearSlop = kRestingDepth;
+    dyn.getPairCache()->setInternalGhostPairCallback(&pair_counter);
+}
+
+namespace {
+template <class F>
+void maybe_without_pairs(btDbvtBroadphase& bp, btOverlappingPairCache& empty,
+                         const btCollisionObject& co, F&& remove) {
+    if (co.getUserIndex2() != 0) {
+        remove();
+        return;
+    }
+#ifndef NDEBUG
+    const btBroadphasePairArray& all = bp.m_paircache->getOverlappingPairArray();
+    for (int i = 0; i < all.size(); ++i)
+        assert(all[i].m_pProxy0 != co.getBroadphaseHandle() &&
+               all[i].m_pProxy1 != co.getBroadphaseHandle() && "pair count out of step");
+#endif
+    // Nothing to find: let Bullet's walks run over an empty cache.
+    btOverlappingPairCache* real = bp.m_paircache;
+    bp.m_paircache = &empty;
+    remove();
+    bp.m_paircache = real;
+}
+}  // namespace
+
+void Server::State::remove(btRigidBody& rb) {
+    maybe_without_pairs(broadphase, no_pairs, rb, [&] { dyn.removeRigidBody(&rb); });
+}
+
+void Server::State::remove(btCollisionObject& co) {
+    maybe_without_pairs(broadphase, no_pairs, co, [&] { dyn.removeCollisionObject(&co); });
 }
 
 Server::State::~State() {
@@ -31,12 +62,12 @@ Server::State::~State() {
         cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
     }
     for (auto& s : vols.slots)
-        if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle())
-            dyn.removeCollisionObject(s.rec->co.get());
+        if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle()) remove(*s.rec->co);
     for (auto& v : dead_vols)
-        if (v->co && v->co->getBroadphaseHandle()) dyn.removeCollisionObject(v->co.get());
+        if (v->co && v->co->getBroadphaseHandle()) remove(*v->co);
     for (auto& s : bodies.slots)
-        if (s.rec && s.rec->in_world) dyn.removeRigidBody(s.rec->rb.get());
+        if (s.rec && s.rec->in_world) remove(*s.rec->rb);
+    dyn.getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 BodyRec& Server::State::body(BodyId id) const {

@@ -127,10 +127,34 @@ struct Slots {
     }
 };
 
+// Counts each Bullet object's pairs (in its second user index) as the pair cache adds and drops
+// them, so removing an object that has none can skip the cache's walk over every pair.
+struct PairCounter : btOverlappingPairCallback {
+    static void count(btBroadphaseProxy* p, int d) {
+        auto* co = static_cast<btCollisionObject*>(p->m_clientObject);
+        co->setUserIndex2(co->getUserIndex2() + d);
+    }
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        count(p0, 1);
+        count(p1, 1);
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                                btDispatcher*) override {
+        count(p0, -1);
+        count(p1, -1);
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
 
+    // Before Bullet's world, so they outlive it.
+    PairCounter pair_counter;
+    btHashedOverlappingPairCache no_pairs;  // stands in while a pairless object leaves
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -159,6 +183,10 @@ struct Server::State : btOverlapFilterCallback {
 
     BodyRec& body(BodyId id) const;  // asserts the handle is current
     VolRec& vol(VolumeId id) const;
+
+    // Out of Bullet's world, without the walk over every pair when it has none.
+    void remove(btRigidBody& rb);
+    void remove(btCollisionObject& co);
 
     // bodies.cpp
     void add_rb(BodyRec& r);

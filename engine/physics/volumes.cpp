@@ -63,7 +63,7 @@ void Server::State::take_out(VolRec& v) {
     switch (v.placed) {
         case Placement::Static:
         case Placement::BodyTrigger:
-            if (v.co->getBroadphaseHandle()) dyn.removeCollisionObject(v.co.get());
+            if (v.co->getBroadphaseHandle()) remove(*v.co);
             break;
         case Placement::BodySolid:
             std::erase(v.body->solids, &v);
@@ -87,6 +87,7 @@ void Server::State::put_in(VolRec& v, Placement where, const VolumeState& s) {
     if (!v.co) {
         v.co = std::make_unique<btCollisionObject>();
         v.co->setUserIndex(kVolumeTag);
+        v.co->setUserIndex2(0);  // pairs
         v.co->setUserPointer(&v);
         v.co->setFriction(kFriction);
     }
