@@ -19,7 +19,7 @@ def plan(fn):
 
 @plan
 def level_1():
-    lv = Level(1, "THE ROAD", "Knife the dead on the road, then reach the finish. Pistol ammo lies by the walls.")
+    lv = Level(1, "THE ROAD", "Knife the dead on the road, then reach the finish. Pistol ammo lies by the walls.", look="road")
     lv.corridor(-4.5, 4.5, -5.5, 57.5)
     lv.lamps(-4.2, (8, 18, 30, 42))
     # two walkers close to the start, one more released near the middle of the road
@@ -54,7 +54,7 @@ INDOOR = dict(color=(0.55, 0.55, 0.6), ground=(0.38, 0.36, 0.33))
 
 @plan
 def level_2():
-    lv = Level(2, "BACK ALLEYS", "Doors open as you reach them. Rifle ammo waits behind each one.")
+    lv = Level(2, "BACK ALLEYS", "Doors open as you reach them. Rifle ammo waits behind each one.", look="town")
     lv.corridor(-5, 5, -5, 110, height=4, **TOWN)
     for z in (10, 30, 52, 70, 92):
         lv.deco(lv.uid("window"), (-4.45, 2.2, z), (0.1, 1.2, 2), (0.9, 0.8, 0.4), emission=(0.5, 0.4, 0.1))
@@ -80,7 +80,7 @@ def level_2():
 @plan
 def level_3():
     lv = Level(3, "THE WAREHOUSE", "Wait at the red door until its bar runs out. Shotgun shells on the belts.",
-               music=2)
+               music=2, look="metal")
     lv.corridor(-8, 8, -5, 90, height=6, **INDOOR)
     lv.belt((-6, 0.45, 20), (2, 0.9, 30), speed=(0, 0.5))
     lv.belt((6, 0.45, 62), (2, 0.9, 30), speed=(0, -0.5))
@@ -104,7 +104,7 @@ def level_3():
 
 @plan
 def level_4():
-    lv = Level(4, "GAS STATION", "Hand bombs are yours now. Keep clear of the drums and the leaking pipes.")
+    lv = Level(4, "GAS STATION", "Hand bombs are yours now. Keep clear of the drums and the leaking pipes.", look="desert")
     lv.corridor(-10, 10, -5, 90, height=3, color=(0.6, 0.55, 0.45), ground=(0.4, 0.37, 0.3))
     # pumps and a canopy
     for x in (-4, 4):
@@ -133,7 +133,7 @@ def level_4():
 @plan
 def level_5():
     lv = Level(5, "THE SEWER", "Acid drips from the pipes. The blue mat by the ladder takes you back to the map.",
-               music=2)
+               music=2, look="night")
     green = dict(color=(0.3, 0.36, 0.32), ground=(0.25, 0.28, 0.24))
     lv.corridor(-4, 4, -5, 100, height=4, **green)
     for z in (25, 50, 75):  # the tunnel's rings
@@ -165,7 +165,7 @@ def level_5():
 @plan
 def level_6():
     lv = Level(6, "HIGHWAY", "Drive! Hold the left half to go, the right half to back up; tilt to steer.",
-               music=2, car=True)
+               music=2, car=True, look="road")
     lv.corridor(-7, 7, -10, 330, height=1.2, color=(0.6, 0.6, 0.62), ground=(0.2, 0.2, 0.22))
     for z in range(0, 330, 12):
         lv.deco(lv.uid("stripe"), (0, 0.01, z), (0.25, 0.02, 5), (0.9, 0.85, 0.5))
@@ -193,7 +193,7 @@ def level_6():
 
 @plan
 def level_7():
-    lv = Level(7, "THE PARK", "The dead crawl out of the ground here. Fat ones take a lot of lead.")
+    lv = Level(7, "THE PARK", "The dead crawl out of the ground here. Fat ones take a lot of lead.", look="snow")
     lv.corridor(-14, 14, -5, 95, height=2, color=(0.3, 0.25, 0.18), ground=(0.22, 0.34, 0.18))
     for i, (x, z) in enumerate([(-10, 10), (9, 18), (-8, 34), (11, 44), (-11, 58), (8, 70), (-9, 84)]):
         lv.wall((x, 1.5, z), (0.6, 3, 0.6), (0.3, 0.22, 0.12), "trunk")
@@ -219,7 +219,7 @@ def level_7():
 @plan
 def level_8():
     lv = Level(8, "THE FACTORY", "Belts, gears and two slow doors. Hold your ground while the bars run out.",
-               music=2)
+               music=2, look="metal")
     lv.corridor(-9, 9, -5, 110, height=7, color=(0.42, 0.4, 0.38), ground=(0.3, 0.3, 0.3))
     lv.belt((-6.5, 0.45, 20), (2, 0.9, 36), speed=(0, 0.8))
     lv.belt((6.5, 0.45, 60), (2, 0.9, 30), speed=(0, -0.8))
@@ -250,7 +250,7 @@ def level_8():
 
 @plan
 def level_9():
-    lv = Level(9, "THE HOSPITAL", "Ward by ward: every door hides more of them. Medkits help.")
+    lv = Level(9, "THE HOSPITAL", "Ward by ward: every door hides more of them. Medkits help.", look="snow")
     wall = (0.8, 0.82, 0.8)
     lv.corridor(-6, 6, -5, 128, height=3.5, color=wall, ground=(0.55, 0.6, 0.58))
     for z in (8, 20, 44, 56, 80, 92):
@@ -280,7 +280,7 @@ def level_9():
 @plan
 def level_10():
     lv = Level(10, "THE BRIDGE", "Floor it across the bridge. Acid pipes hang from the girders.",
-               music=2, car=True)
+               music=2, car=True, look="road")
     lv.corridor(-6, 6, -10, 380, height=1.4, color=(0.5, 0.3, 0.2), ground=(0.32, 0.3, 0.28))
     lv.deco("river", (0, -3, 185), (80, 0.2, 420), (0.15, 0.25, 0.4))
     for z in range(10, 380, 20):
@@ -306,7 +306,7 @@ def level_10():
 
 @plan
 def level_11():
-    lv = Level(11, "THE BARRACKS", "The army base fell first. Take its crates and hold the yard.")
+    lv = Level(11, "THE BARRACKS", "The army base fell first. Take its crates and hold the yard.", look="desert")
     olive = dict(color=(0.4, 0.42, 0.3), ground=(0.36, 0.34, 0.26))
     lv.corridor(-12, 12, -5, 115, height=3, **olive)
     for z in (20, 50, 80):
@@ -338,7 +338,7 @@ def level_11():
 @plan
 def level_12():
     lv = Level(12, "THE ROOFTOP", "The helicopter waits on the roof. Clear the helipad and get aboard.",
-               music=2)
+               music=2, look="night")
     roof = dict(color=(0.35, 0.35, 0.38), ground=(0.28, 0.28, 0.3))
     lv.corridor(-12, 12, -5, 110, height=1.2, **roof)
     lv.deco("skyline1", (-40, 10, 60), (20, 20, 120), (0.12, 0.12, 0.16))

@@ -25,8 +25,12 @@ def template_name(path):
 
 
 class Level:
-    def __init__(self, number, title, hint, music=2, car=False):
+    def __init__(self, number, title, hint, music=2, car=False, look=None):
         self.number = number
+        # textures of content/textures: (ground, walls) of the level's look, or none
+        self.look = {"town": ("ground_town", "wall_town"), "desert": ("ground_desert", "wall_desert"),
+                     "night": ("ground_night", "wall_night"), "snow": ("ground_snow", "wall_snow"),
+                     "road": ("road", "wall_town"), "metal": ("metal", "wall_night")}.get(look)
         self.title = title
         self.hint = hint
         self.music = music
@@ -78,12 +82,19 @@ class Level:
         """A walled rectangle of floor from (x0, z0) to (x1, z1)."""
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         w, d = x1 - x0, z1 - z0
-        self.ground((cx, -0.5, cz), (w + 2, 1, d + 2), ground)
-        self.wall((x0 - 0.5, height / 2, cz), (1, height, d + 2), color, "wall_left")
-        self.wall((x1 + 0.5, height / 2, cz), (1, height, d + 2), color, "wall_right")
+        walls = [self.wall((x0 - 0.5, height / 2, cz), (1, height, d + 2), color, "wall_left"),
+                 self.wall((x1 + 0.5, height / 2, cz), (1, height, d + 2), color, "wall_right")]
+        floor = self.ground((cx, -0.5, cz), (w + 2, 1, d + 2), ground)
         if not open_ends:
-            self.wall((cx, height / 2, z0 - 0.5), (w + 2, height, 1), color, "wall_back")
-            self.wall((cx, height / 2, z1 + 0.5), (w + 2, height, 1), color, "wall_end")
+            walls.append(self.wall((cx, height / 2, z0 - 0.5), (w + 2, height, 1), color, "wall_back"))
+            walls.append(self.wall((cx, height / 2, z1 + 0.5), (w + 2, height, 1), color, "wall_end"))
+        if self.look:
+            # textured surfaces keep a light tint of the level's colours
+            floor["renderer"]["texture"] = f"textures/{self.look[0]}.png"
+            floor["renderer"]["color"] = [min(1, 0.5 + c) for c in ground] + [1]
+            for o in walls:
+                o["renderer"]["texture"] = f"textures/{self.look[1]}.png"
+                o["renderer"]["color"] = [min(1, 0.5 + c) for c in color] + [1]
 
     def lamps(self, x, zs, height=4):
         for z in zs:
