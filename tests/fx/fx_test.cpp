@@ -76,7 +76,9 @@ TEST_F(Fx, AnEmptyWeaponDroppingToTheKnifeClicksOnceAndAChangeOfMindDoesNot) {
         selectgun::gun_num = 0;
         run(3);
         EXPECT_EQ(voice->plays() - before, c.clicks) << c.what;
-        if (c.clicks) EXPECT_EQ(voice->clip->path, "sound/click") << c.what;
+        if (c.clicks) {
+            EXPECT_EQ(voice->clip->path, "sound/click") << c.what;
+        }
     }
 }
 
