@@ -69,7 +69,7 @@ TEST_F(LevelTest, TemplatesLoad) {
 
 TEST_F(LevelTest, ZombieChasesStrikesIsShotDeadDropsAndTheFinishOpens) {
     gameOn::gun_unlock = 2;  // the pistol is unlocked: its ammunition drops
-    load({ground()});
+    load(json::array({ground()}));
     GameObject& player = spawn("Prefab/soldier", {0, 0.9f, 0});
     GameObject& z = spawn("Prefab/zombie", {0, 0, 10}, 180);
     GameObject& fin = spawn("Prefab/finish", {0, 0, -8});
@@ -139,7 +139,7 @@ TEST_F(LevelTest, ZombieChasesStrikesIsShotDeadDropsAndTheFinishOpens) {
 }
 
 TEST_F(LevelTest, FatZombieStandingInABlastDiesAtItsThirtyFourthStep) {
-    load({ground()});
+    load(json::array({ground()}));
     spawn("Prefab/soldier", {0, 0.9f, 30});
     GameObject& z = spawn("Prefab/zombie_fat", {0, 0, 0});
     GameObject* bar = z.find_child("lifebar");
@@ -163,7 +163,7 @@ TEST_F(LevelTest, FatZombieStandingInABlastDiesAtItsThirtyFourthStep) {
 }
 
 TEST_F(LevelTest, ZombieStopsBehindAnotherUntilItMovesOn) {
-    load({ground()});
+    load(json::array({ground()}));
     spawn("Prefab/soldier", {0, 0.9f, 0});
     GameObject& front = spawn("Prefab/zombie", {0, 0, 8}, 180);
     GameObject& rear = spawn("Prefab/zombie", {0, 0, 9.5f}, 180);
