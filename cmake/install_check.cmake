@@ -15,12 +15,17 @@ foreach(f bin/zedfront-sim share/zedfront/content/project.json)
     endif()
 endforeach()
 
-execute_process(COMMAND "${PREFIX}/bin/zedfront-sim" --validate --content "${content}"
+# The runner plays the first scene of the installed build list for a few frames.
+file(READ "${content}/project.json" project)
+string(JSON first_scene GET "${project}" scenes 0)
+execute_process(COMMAND "${PREFIX}/bin/zedfront-sim" --content "${content}"
+    --data "${PREFIX}/sim-data" --scene "${first_scene}" --frames 5
     WORKING_DIRECTORY "${PREFIX}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "installed zedfront-sim rejects the installed content:\n${out}${err}")
+    message(FATAL_ERROR "installed zedfront-sim cannot run ${first_scene} from the installed "
+                        "content (${rc}):\n${err}")
 endif()
-message(STATUS "zedfront-sim: ${out}")
+message(STATUS "zedfront-sim ran ${first_scene} from ${content}")
 
 if(EXISTS "${PREFIX}/bin/zedfront")
     if(NOT XVFB_RUN)

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/services/text.h"
 
 namespace engine {
 
@@ -18,10 +19,6 @@ namespace {
     throw std::runtime_error(where.empty() ? what : where + ": " + what);
 }
 
-std::string in_quotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 void expect_object(const json& j, const std::string& where) {
     if (!j.is_object()) fail(where, "must be an object");
 }
@@ -31,7 +28,7 @@ void check_keys(const json& j, std::initializer_list<const char*> allowed,
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* a : allowed) known = known || it.key() == a;
-        if (!known) fail(where, "unknown key " + in_quotes(it.key()));
+        if (!known) fail(where, "unknown key " + quote(it.key()));
     }
 }
 
@@ -97,7 +94,7 @@ AnimTrack parse_track(const json& j, const std::string& where) {
     else if (prop == "scale")
         t.property = AnimTrack::Property::Scale;
     else
-        fail(where, "unknown property " + in_quotes(prop) + " (position, rotation or scale)");
+        fail(where, "unknown property " + quote(prop) + " (position, rotation or scale)");
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
         fail(where, "\"keys\" must be a non-empty array of [time, [x, y, z]]");
     const json& keys = j["keys"];
@@ -181,7 +178,7 @@ std::shared_ptr<const AnimController> AnimController::parse(const json& j, std::
         if (!ps.is_object())
             fail("\"parameters\"", "must be an object of name: \"int\" | \"float\"");
         for (auto it = ps.begin(); it != ps.end(); ++it) {
-            const std::string pw = "parameter " + in_quotes(it.key());
+            const std::string pw = "parameter " + quote(it.key());
             const std::string type = it->is_string() ? it->get<std::string>() : it->dump();
             if (type == "int")
                 c->parameters.emplace(it.key(), ParamType::Int);
@@ -201,13 +198,13 @@ std::shared_ptr<const AnimController> AnimController::parse(const json& j, std::
         if (!s.contains("name") || !s["name"].is_string()) fail(sw, "\"name\" must be a string");
         AnimState st;
         st.name = s["name"].get<std::string>();
-        sw += " " + in_quotes(st.name);
+        sw += " " + quote(st.name);
         check_keys(s, {"name", "when", "clip"}, sw);
         for (const auto& other : c->states) {
             if (other.name == st.name) fail(sw, "a second state with this name");
             // An empty "when" always holds, so nothing after it could ever play.
             if (other.when.empty())
-                fail(sw, "can never play: the state " + in_quotes(other.name) +
+                fail(sw, "can never play: the state " + quote(other.name) +
                              " before it has no conditions");
         }
         if (s.contains("when")) {
@@ -222,14 +219,13 @@ std::shared_ptr<const AnimController> AnimController::parse(const json& j, std::
                 cond.param = cj[0].get<std::string>();
                 auto p = c->parameters.find(cond.param);
                 if (p == c->parameters.end())
-                    fail(cw,
-                         "unknown parameter " + in_quotes(cond.param) + " (not in \"parameters\")");
+                    fail(cw, "unknown parameter " + quote(cond.param) + " (not in \"parameters\")");
                 if (!parse_op(cj[1].get<std::string>(), cond.op))
-                    fail(cw, "unknown comparison " + in_quotes(cj[1].get<std::string>()) +
+                    fail(cw, "unknown comparison " + quote(cj[1].get<std::string>()) +
                                  " (==, !=, <, <=, >, >=)");
                 cond.value = finite_number(cj[2], cw, "the value");
                 if (p->second == ParamType::Int && cond.value != std::trunc(cond.value))
-                    fail(cw, "the int parameter " + in_quotes(cond.param) + " is compared with " +
+                    fail(cw, "the int parameter " + quote(cond.param) + " is compared with " +
                                  cj[2].dump() + ", which is not a whole number");
                 st.when.push_back(std::move(cond));
             }

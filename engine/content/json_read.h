@@ -9,14 +9,11 @@
 #include "engine/content/desc.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
+#include "engine/services/text.h"
 
 namespace engine::json_read {
 
 using nlohmann::json;
-
-inline std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
-}
 
 inline void check_keys(const json& j, std::initializer_list<const char*> allowed,
                        const std::string& where) {

@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using json_read::quote;
 
 namespace {
 

@@ -215,7 +215,7 @@ void zombie::die() {
         if (!c->trigger()) c->set_trigger(true);
     if (lifebar) lifebar->set_local_scale({0, kind_.dead_bar_y, kind_.dead_bar_y});
     rename(vocab::name::dead, vocab::name::edead);
-    me.set_layer(vocab::ignore_raycast_layer);
+    me.set_layer(engine::kIgnoreRaycastLayer);
     // Asked every frame in the rules, but only the first request can ever decide.
     if (!removal_asked_) {
         removal_asked_ = true;

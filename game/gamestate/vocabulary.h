@@ -1,6 +1,6 @@
 #pragma once
 // The names the code and the content must spell identically: stored keys, tags, object names,
-// resource paths, animation parameters, stick names, scenes, the ray-ignore layer and fixed texts.
+// resource paths, animation parameters, stick names, scenes and fixed texts.
 // Components use these constants instead of repeating literals.
 
 namespace game::vocab {
@@ -115,7 +115,6 @@ inline constexpr const char* movie_1 = "movie_1";
 inline constexpr const char* mov = "mov";
 }  // namespace scene
 
-inline constexpr int ignore_raycast_layer = 2;
 inline constexpr const char* emission_color = "_EmissionColor";
 
 namespace banner {

@@ -17,7 +17,7 @@ bool Presenter::init(const std::string& font_override, const std::filesystem::pa
 }
 
 void Presenter::layout(const engine::World& world, glm::ivec2 size) {
-    layout_.build(world, engine::vec2(size), world.project().reference_screen);
+    layout_.build(world, engine::vec2(size), world.project().reference_screen, pixels_per_mm_);
 }
 
 void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,

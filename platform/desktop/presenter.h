@@ -31,6 +31,9 @@ public:
     // Lays the UI out for the world as it is now, in a framebuffer of `size`.
     void layout(const engine::World& world, glm::ivec2 size);
     const ui::Layout& ui() const { return layout_; }
+    // The screen's density, for thumb-sized sticks and buttons; 0 (unknown) leaves them as laid
+    // out.
+    void set_pixels_per_mm(float v) { pixels_per_mm_ = v; }
     // Draws the frame into the bound framebuffer, with the layout from the last layout() call.
     void draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,
               const AdsOverlay* overlay);
@@ -44,6 +47,7 @@ private:
     Textures textures_;
     SceneRenderer scene_;
     ui::Layout layout_;
+    float pixels_per_mm_ = 0;
     int draw_calls_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/parts.h"
@@ -21,10 +22,13 @@ bool interactive(const engine::GameObject& obj) {
            (ui->has_button || !ui->stick_x.empty() || !ui->stick_y.empty() || !ui->hold.empty());
 }
 
-void Layout::build(const engine::World& world, vec2 screen, vec2 reference) {
+void Layout::build(const engine::World& world, vec2 screen, vec2 reference, float pixels_per_mm) {
     boxes_.clear();
-    const vec2 ratio = screen / glm::max(reference, vec2(1));
-    scale_ = std::sqrt(ratio.x * ratio.y);
+    screen_ = screen;
+    reference_ = glm::max(reference, vec2(1));
+    pixels_per_mm_ = pixels_per_mm;
+    const vec2 ratio = screen / reference_;
+    scale_ = std::min(ratio.x, ratio.y);
     for (auto& o : world.objects())
         if (!o->parent() && o->active() && !o->removed()) visit(*o, vec2(0), screen, vec2(1));
 }
@@ -41,9 +45,24 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
         box.object = &obj;
         box.center = anchor_point + offset;
         box.size = glm::abs(ui->size * scale_ * scale);
+        for (int i = 0; i < 2; ++i)
+            if (ui->size[i] >= reference_[i])
+                box.size[i] = std::max(box.size[i], std::fabs(parent_size[i] * scale[i]));
+        if (pixels_per_mm_ > 0 && interactive(obj)) {
+            const bool stick = !ui->stick_x.empty() || !ui->stick_y.empty();
+            box.size = glm::max(box.size, vec2((stick ? kStickMm : kButtonMm) * pixels_per_mm_));
+        }
         // The pivot is the element's own point placed at anchor + offset: a bar with its pivot
         // at its left end grows and shrinks from there.
         box.center += (vec2(0.5f) - ui->pivot) * box.size;
+        // Cut by the screen's shape: moved in. Wholly off the screen: put away on purpose (as the
+        // game hides its controls), left there.
+        const vec2 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
+        const bool on_screen = hi.x > 0 && hi.y > 0 && lo.x < screen_.x && lo.y < screen_.y;
+        for (int i = 0; i < 2 && on_screen; ++i)
+            if (box.size[i] <= screen_[i])
+                box.center[i] =
+                    std::clamp(box.center[i], box.size[i] * 0.5f, screen_[i] - box.size[i] * 0.5f);
         box.text_scale = scale_ * std::fabs(scale.y);
         boxes_.push_back(box);
         min = box.center - box.size * 0.5f;

@@ -1,8 +1,15 @@
 #pragma once
 // Where every active UI element sits on the screen. A UI object's local x, y is its offset in
 // reference-screen pixels from its anchor point in the parent UI rectangle (or the screen); its
-// size and offsets scale with the screen by sqrt(width ratio x height ratio), and with the local
-// scale of the element and its UI ancestors. Pixels have their origin at the bottom left.
+// size and offsets scale with the screen by the smaller of the width and height ratios (so the
+// reference layout fits every shape from 4:3 to 21:9), and with the local scale of the element
+// and its UI ancestors. Pixels have their origin at the bottom left.
+//
+// Screens of other shapes than the reference:
+// - an element at least as large as the reference screen along an axis (a full-screen panel)
+//   covers its parent along that axis, so what is anchored to its edges sits at the screen's;
+// - an element that would stick out of the screen is moved in until it is whole;
+// - with the screen's pixel density known, sticks and buttons are never smaller than a thumb.
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,18 +31,25 @@ struct Box {
 
 class Layout {
 public:
-    void build(const engine::World& world, engine::vec2 screen, engine::vec2 reference);
+    // `pixels_per_mm` 0: density unknown, no thumb-sized minimum.
+    void build(const engine::World& world, engine::vec2 screen, engine::vec2 reference,
+               float pixels_per_mm = 0);
     const std::vector<Box>& boxes() const { return boxes_; }  // draw order, back to front
     // The topmost button, stick or hold button under `p`, or null.
     const Box* interactive_at(engine::vec2 p) const;
     const Box* find(const engine::GameObject* obj) const;
     float scale() const { return scale_; }
 
+    // Least physical sizes of what a thumb works.
+    static constexpr float kStickMm = 20, kButtonMm = 9;
+
 private:
     void visit(engine::GameObject& obj, engine::vec2 parent_min, engine::vec2 parent_size,
                engine::vec2 parent_scale);
     std::vector<Box> boxes_;
     float scale_ = 1;
+    engine::vec2 screen_{0}, reference_{1};
+    float pixels_per_mm_ = 0;
 };
 
 // Whether a UI element takes the pointer.

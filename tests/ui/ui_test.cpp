@@ -64,7 +64,6 @@ TEST_P(LayoutTest, PlacesFromAnchorOffsetAndWindowScale) {
     expect_near(layout.boxes()[0].size, c.box, "size");
 }
 
-const float kRoot2 = std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest,
                          ::testing::Values(LayoutCase{"reference window",
                                                       {1280, 720},
@@ -80,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest,
                                                       {100, 40},
                                                       {2360, 100},
                                                       {200, 80}},
-                                           LayoutCase{"tall window, top left",
+                                           LayoutCase{"tall window, top left: the width's scale",
                                                       {1280, 1440},
                                                       {0, 1},
                                                       {10, -10},
                                                       {20, 20},
-                                                      {10 * kRoot2, 1440 - 10 * kRoot2},
-                                                      {20 * kRoot2, 20 * kRoot2}}));
+                                                      {10, 1430},
+                                                      {20, 20}}));
 
 TEST(UiLayout, ChildrenSitInTheirParentAndTakeItsScale) {
     engine::World w;

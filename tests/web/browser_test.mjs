@@ -1,0 +1,221 @@
+// The web build in headless Chromium, driven over the DevTools protocol: the first frame and a
+// picture of the title, START tapped with a finger, both sticks held at once by two fingers, the
+// page hidden behind another tab pausing the game, and a stored level that survives a reload.
+//   node browser_test.mjs SITE_DIR CHROMIUM OUT_DIR
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const WebSocket = require('ws');  // Debian's node-ws
+
+const [site, chromium, outDir] = process.argv.slice(2);
+const W = 1280, H = 720;
+const children = [];
+let failures = 0, passes = 0;
+
+function check(ok, what) {
+    if (ok) { passes++; console.log(`ok   ${what}`); }
+    else { failures++; console.log(`FAIL ${what}`); }
+    return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Ends the server and the browser and waits until they are gone.
+async function stopAll() {
+    await Promise.all(children.map((c) => new Promise((resolve) => {
+        if (c.exitCode !== null || c.signalCode !== null) return resolve();
+        c.once('exit', resolve);
+        c.kill('SIGKILL');
+    })));
+}
+
+// Starts a child and resolves with the first match of `pattern` on its output.
+function start(cmd, args, pattern, what) {
+    return new Promise((resolve, reject) => {
+        const child = spawn(cmd, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+        children.push(child);
+        let seen = '';
+        const timer = setTimeout(() => reject(new Error(`${what} did not start: ${seen.slice(-500)}`)), 30000);
+        const onData = (d) => {
+            seen += d.toString();
+            const m = seen.match(pattern);
+            if (m) { clearTimeout(timer); resolve(m); }
+        };
+        child.stdout.on('data', onData);
+        child.stderr.on('data', onData);
+        child.on('exit', (code) => reject(new Error(`${what} exited (${code}): ${seen.slice(-500)}`)));
+    });
+}
+
+class Page {
+    constructor(url) { this.ws = new WebSocket(url); this.id = 0; this.waiting = new Map(); this.logs = []; }
+    async open() {
+        await new Promise((resolve, reject) => { this.ws.on('open', resolve); this.ws.on('error', reject); });
+        this.ws.on('message', (data) => {
+            const m = JSON.parse(data.toString());
+            if (m.id && this.waiting.has(m.id)) {
+                const { resolve, reject } = this.waiting.get(m.id);
+                this.waiting.delete(m.id);
+                m.error ? reject(new Error(JSON.stringify(m.error))) : resolve(m.result);
+            } else if (m.method === 'Runtime.consoleAPICalled') {
+                this.logs.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+            } else if (m.method === 'Runtime.exceptionThrown') {
+                this.logs.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
+            }
+        });
+    }
+    send(method, params = {}) {
+        const id = ++this.id;
+        this.ws.send(JSON.stringify({ id, method, params }));
+        return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+    }
+    async eval(expr) {
+        const r = await this.send('Runtime.evaluate', { expression: expr, returnByValue: true, awaitPromise: true });
+        if (r.exceptionDetails) throw new Error(`${expr}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+        return r.result.value;
+    }
+    async until(expr, what, ms = 60000) {
+        const end = Date.now() + ms;
+        for (;;) {
+            let v = null;
+            try { v = await this.eval(expr); } catch (e) { v = null; }
+            if (v) return v;
+            if (Date.now() > end) throw new Error(`timed out waiting for ${what}; page log:\n${this.logs.slice(-20).join('\n')}`);
+            await sleep(100);
+        }
+    }
+    state() { return this.eval('window.zedfront.state()'); }
+    // Pixels of the canvas (origin bottom left) to the page's CSS pixels (origin top left).
+    css(st, p) { return { x: p[0] / st.dpr, y: (st.screen[1] - p[1]) / st.dpr }; }
+    touch(type, points) {
+        return this.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 5, radiusY: 5, force: 1 })) });
+    }
+    async frames(n) {
+        const from = (await this.state()).frames;
+        await this.until(`window.zedfront.state().frames >= ${from + n}`, `${n} frames`, 30000);
+    }
+    async load(url) {
+        await this.send('Page.navigate', { url });
+        await this.until('window.zedfront && window.zedfront.firstFrame !== null', 'the first frame', 90000);
+        const err = await this.eval('window.zedfront.error');
+        if (err) throw new Error('the page failed: ' + err);
+        return this.eval('window.zedfront.firstFrame');
+    }
+}
+
+async function main() {
+    const profile = mkdtempSync(path.join(tmpdir(), 'zf-chromium-'));
+    try {
+        const server = await start('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+            /port (\d+)/, 'the web server');
+        const base = `http://127.0.0.1:${server[1]}/`;
+        const devtools = await start(chromium, ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
+            '--enable-unsafe-swiftshader', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+            `--window-size=${W},${H}`, '--no-first-run', '--autoplay-policy=no-user-gesture-required', 'about:blank'],
+            /DevTools listening on (ws:\/\/[^\s]+)/, 'Chromium');
+        const port = new URL(devtools[1]).port;
+        const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+        const page = new Page(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
+        await page.open();
+        await page.send('Page.enable');
+        await page.send('Runtime.enable');
+        await page.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+        await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+        // The title: drawn, and not one flat colour.
+        const first = await page.load(base);
+        console.log(`first frame ${Math.round(first)} ms after the page opened`);
+        check(first <= 3000, `first frame within 3 s (${Math.round(first)} ms)`);
+        await page.frames(30);
+        const title = await page.state();
+        const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(path.join(outDir, 'web-title.png'), Buffer.from(shot.data, 'base64'));
+        const colours = await page.eval(`(() => {
+            const c = document.getElementById('canvas'), t = document.createElement('canvas');
+            t.width = 160; t.height = 90;
+            const g = t.getContext('2d'); g.drawImage(c, 0, 0, 160, 90);
+            const d = g.getImageData(0, 0, 160, 90).data, seen = new Set();
+            for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+            return seen.size; })()`);
+        check(colours > 20, `the title is drawn (${colours} colours on the canvas, scene ${title.scene})`);
+        check(title.ui.some((b) => b.kind === 'button'), 'the title has buttons to tap');
+
+        // Level 1: START by a tap, then both sticks at once.
+        await page.load(base + '?scene=1');
+        await page.frames(10);
+        let st = await page.state();
+        const startButton = st.ui.find((b) => b.kind === 'button' && /start/i.test(b.text));
+        if (check(!!startButton, 'level 1 shows START')) {
+            const p = page.css(st, startButton.center);
+            await page.touch('touchStart', [{ ...p, id: 1 }]);
+            await page.frames(2);
+            await page.touch('touchEnd', []);
+            await page.frames(5);
+            st = await page.state();
+            check(st.game && st.game.gameStart, 'a tap on START starts the level');
+        }
+        const sticks = st.ui.filter((b) => b.kind === 'stick').sort((a, b) => a.center[0] - b.center[0]);
+        if (check(sticks.length >= 2 && st.game && st.game.soldier, 'two sticks and a soldier')) {
+            const before = st.game.soldier;
+            const move = page.css(st, sticks[0].center), look = page.css(st, sticks[1].center);
+            await page.touch('touchStart', [{ ...move, id: 11 }]);
+            await page.touch('touchStart', [{ ...move, id: 11 }, { ...look, id: 12 }]);
+            const r = sticks[0].size[0] / st.dpr / 2, rl = sticks[1].size[0] / st.dpr / 2;
+            await page.touch('touchMove', [{ x: move.x, y: move.y - r, id: 11 }, { x: look.x + rl, y: look.y, id: 12 }]);
+            const held = await page.state();
+            check(held.fingers === 2, `both fingers held (${held.fingers})`);
+            await page.frames(40);
+            const after = (await page.state()).game.soldier;
+            await page.touch('touchEnd', []);
+            const moved = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
+            const turned = Math.abs(((after.yaw - before.yaw + 540) % 360) - 180);
+            check(moved > 0.2, `the move stick moves the soldier (${moved.toFixed(2)} units)`);
+            check(turned > 2, `the look stick turns the soldier at the same time (${turned.toFixed(1)} degrees)`);
+        }
+
+        // Another tab in front hides the page: the application pause.
+        const browser = new Page(devtools[1]);
+        await browser.open();
+        const other = await browser.send('Target.createTarget', { url: 'about:blank' });
+        await browser.send('Target.activateTarget', { targetId: other.targetId });
+        await page.until('document.visibilityState === "hidden"', 'the page to be hidden', 10000);
+        check((await page.state()).game.gamePause, 'a hidden page pauses the game');
+        await browser.send('Target.closeTarget', { targetId: other.targetId });
+        await browser.send('Target.activateTarget', { targetId: targets.find((t) => t.type === 'page').id });
+        await page.until('document.visibilityState === "visible"', 'the page to be shown again', 10000);
+        const shown = (await page.state()).frames;
+        await sleep(500);
+        check((await page.state()).frames > shown, 'frames run again once the page is shown');
+
+        // The store in IndexedDB: a level saved, the page reloaded, the level still there.
+        const flushes = (await page.state()).flushes;
+        await page.eval('window.zedfront.storeInt("level", 4)');
+        await page.frames(3);
+        check((await page.state()).flushes > flushes, 'a save is written through to IndexedDB');
+        await sleep(500);  // the write to IndexedDB completes in the background
+        await page.load(base + '?scene=1');
+        const level = await page.eval('window.zedfront.storeInt("level")');
+        check(level === 4, `the stored level survives a reload (${level})`);
+        const errors = page.logs.filter((l) => /error|exception|abort/i.test(l));
+        check(errors.length === 0, `no errors in the page's log${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
+    } finally {
+        await stopAll();
+        try {
+            rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+        } catch (e) {
+            console.log(`(the browser profile ${profile} is left behind: ${e.message})`);
+        }
+    }
+}
+
+main().then(() => {
+    console.log(`${passes} passed, ${failures} failed`);
+    process.exit(failures ? 1 : 0);
+}, (e) => {
+    console.log(`FAIL ${e.message}`);
+    console.log(`${passes} passed, ${failures + 1} failed`);
+    stopAll().then(() => process.exit(1));
+});
