@@ -1,49 +1,27 @@
 #include "platform/bot/campaign.h"
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/content/content.h"
-#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
+#include "platform/session/startup.h"
 #include "platform/ui/touch.h"
 
 namespace bot {
 
 CampaignResult play_campaign(const CampaignOptions& o) {
     CampaignResult result;
-    engine::Registry::instance().reset_statics();
-    std::shared_ptr<engine::Content> content;
+    session::StartOptions start;
+    start.content = o.content;
+    start.data = o.data;
+    start.seed = o.seed;
+    start.store = o.store;
+    session::Started started;
     try {
-        content = std::make_shared<engine::Content>(o.content);
-    } catch (const engine::ContentError& e) {
+        started = session::start_world(start);
+    } catch (const session::StartError& e) {
         result.error = e.what();
         return result;
     }
-    if (content->project().scenes.empty()) {
-        result.error = "the build list of " + o.content + " is empty";
-        return result;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(o.data, ec);
-    engine::World world(content);
-    world.input().set_screen(content->project().reference_screen);
-    world.random().seed(o.seed);
-    auto store = std::make_unique<engine::Store>(std::filesystem::path(o.data));
-    for (auto& [key, value] : o.store) {
-        if (auto* i = std::get_if<std::int32_t>(&value))
-            store->set_int(key, *i);
-        else
-            store->set_float(key, std::get<float>(value));
-    }
-    world.set_store(std::move(store));
-    try {
-        world.load_scene_now(content->project().scenes.front());
-    } catch (const std::exception& e) {
-        result.error = e.what();
-        return result;
-    }
+    engine::World& world = *started.world;
 
     ui::Touch touch;
     Driver driver(o.seed);
