@@ -8,12 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/parts.h"
-// Volumes moved from the physics folder into the scene's; either place serves.
-#if __has_include("engine/scene/collider.h")
 #include "engine/scene/collider.h"
-#else
-#include "engine/physics/collider.h"
-#endif
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
 
