@@ -2,12 +2,16 @@
 // Shared pieces of the desktop tests: a content folder written to a temporary directory, and a
 // component whose operation a UI button calls.
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "platform/desktop/virtual_display.h"
 
 namespace desktoptest {
 
@@ -27,6 +31,24 @@ public:
 };
 
 // A content folder with project.json and the given scenes, removed again with the object.
+// A suite whose tests run windows on one private X server; each test skips, saying why, when
+// none can be started.
+class DisplaySuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = std::make_unique<desktop::VirtualDisplay>();
+        if (!display_->start(why_)) display_.reset();
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "no X server for the window: " << why_;
+    }
+
+private:
+    static inline std::unique_ptr<desktop::VirtualDisplay> display_;
+    static inline std::string why_;
+};
+
 class TempContent {
 public:
     explicit TempContent(const nlohmann::json& scenes, const nlohmann::json& project = {});

@@ -48,16 +48,8 @@ std::string read(const std::filesystem::path& f) {
     return ss.str();
 }
 
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public desktoptest::DisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        display_ = std::make_unique<desktop::VirtualDisplay>();
-        if (!display_->start(why_)) display_.reset();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << "no X server for the window: " << why_;
-    }
     std::vector<std::string> watches() const {
         std::vector<std::string> w;
         for (const char* spec : {"static:desktop_clickprobe.hits", "obj:box.desktop_clickprobe.joy",
@@ -77,8 +69,6 @@ protected:
         return read(content.file("sim.jsonl"));
     }
     TempContent content{json{{"r", record_scene()}}};
-    static inline std::unique_ptr<desktop::VirtualDisplay> display_;
-    static inline std::string why_;
 };
 
 TEST_F(RecordReplay, RunnerReplaysTheWindowsSessionToTheSameTrace) {

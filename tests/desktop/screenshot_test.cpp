@@ -79,16 +79,8 @@ json test_scene() {
                    {"operation", "hit"}}}}}}}}};
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public desktoptest::DisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        display_ = std::make_unique<desktop::VirtualDisplay>();
-        if (!display_->start(why_)) display_.reset();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << "no X server for screenshots: " << why_;
-    }
     int run(const std::vector<std::string>& extra) {
         std::vector<std::string> args = {"--content", content.dir().string(), "--data",
                                          (content.dir() / "data").string(), "--mute"};
@@ -99,8 +91,6 @@ protected:
     }
     TempContent content{json{{"t", test_scene()}}};
     std::ostringstream err;
-    static inline std::unique_ptr<desktop::VirtualDisplay> display_;
-    static inline std::string why_;
 };
 
 TEST_F(Screenshot, BoxWhereTheCameraLooksAndUiTextWhereTheLayoutPutsIt) {
