@@ -17,6 +17,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
+#include "engine/services/text.h"
 #include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"
@@ -37,6 +38,8 @@ extern char** environ;
 
 namespace desktop {
 
+using engine::one_line;
+
 namespace fs = std::filesystem;
 using engine::vec2;
 using session::ScriptEvent;
@@ -45,12 +48,6 @@ using Verb = session::ScriptEvent::Verb;
 namespace {
 
 constexpr const char* kProgram = "zedfront";
-
-std::string one_line(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    return s;
-}
 
 void open_in_browser(const std::string& url) {
     // Through a shell that puts the browser in the background and returns at once, so the wait

@@ -9,6 +9,7 @@
 
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
+#include "engine/services/text.h"
 #include "engine/store/store.h"
 #include "platform/headless/null_audio.h"
 #include "platform/session/input_script.h"
@@ -20,6 +21,9 @@
 
 namespace headless {
 
+using engine::one_line;
+using engine::quote;
+
 using session::InputScript;
 using session::ScriptError;
 using session::Watch;
@@ -28,17 +32,6 @@ using session::WatchError;
 namespace {
 
 constexpr const char* kProgram = "zedfront-sim";
-
-// Errors are one line whatever the message underneath held.
-std::string one_line(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    return s;
-}
-
-std::string in_quotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
 
 std::optional<std::int64_t> integer(const std::string& v) {
     std::int64_t n = 0;
@@ -49,8 +42,7 @@ std::optional<std::int64_t> integer(const std::string& v) {
 
 std::int64_t whole(const std::string& opt, const std::string& v) {
     auto n = integer(v);
-    if (!n || *n < 0)
-        throw UsageError(opt + " needs a whole number of 0 or more, not " + in_quotes(v));
+    if (!n || *n < 0) throw UsageError(opt + " needs a whole number of 0 or more, not " + quote(v));
     return *n;
 }
 
@@ -58,14 +50,14 @@ float real(const std::string& opt, const std::string& v) {
     char* end = nullptr;
     const float f = std::strtof(v.c_str(), &end);
     if (v.empty() || *end != '\0' || !std::isfinite(f))
-        throw UsageError(opt + " needs a number, not " + in_quotes(v));
+        throw UsageError(opt + " needs a number, not " + quote(v));
     return f;
 }
 
 std::pair<std::string, std::string> key_value(const std::string& opt, const std::string& v) {
     const auto eq = v.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw UsageError(opt + " needs KEY=VALUE, not " + in_quotes(v));
+        throw UsageError(opt + " needs KEY=VALUE, not " + quote(v));
     // The store's file is JSON: a key of other bytes would be saved under another name.
     if (!session::valid_utf8(std::string_view(v).substr(0, eq)))
         throw UsageError(opt + " needs a KEY of UTF-8 text");
@@ -289,15 +281,15 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
             auto [k, v] = key_value(opt, value());
             auto n = integer(v);
             if (!n || *n < INT32_MIN || *n > INT32_MAX)
-                throw UsageError(opt + " " + k + " needs a 32-bit integer, not " + in_quotes(v));
+                throw UsageError(opt + " " + k + " needs a 32-bit integer, not " + quote(v));
             o.store.emplace_back(k, static_cast<std::int32_t>(*n));
         } else if (opt == "--store-float") {
             auto [k, v] = key_value(opt, value());
             o.store.emplace_back(k, real(opt + " " + k, v));
         } else if (opt.rfind("-", 0) == 0) {
-            throw UsageError("unknown option " + in_quotes(opt) + " (see --help)");
+            throw UsageError("unknown option " + quote(opt) + " (see --help)");
         } else {
-            throw UsageError("unexpected argument " + in_quotes(opt) + " (see --help)");
+            throw UsageError("unexpected argument " + quote(opt) + " (see --help)");
         }
     }
     if (o.help) return o;

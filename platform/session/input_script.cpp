@@ -11,10 +11,13 @@
 #include "engine/core/object.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
+#include "engine/services/text.h"
 #include "platform/session/names.h"
 #include "platform/session/trace.h"
 
 namespace session {
+
+using engine::quote;
 
 namespace {
 
@@ -26,10 +29,6 @@ struct LineError {
 
 [[noreturn]] void bad(std::string what) {
     throw LineError{std::move(what)};
-}
-
-std::string in_quotes(const std::string& s) {
-    return "\"" + s + "\"";
 }
 
 std::optional<std::int64_t> integer(const std::string& s) {
@@ -44,14 +43,14 @@ float number(const std::string& s, const char* what) {
     char* end = nullptr;
     const float v = std::strtof(b, &end);
     if (end == b || *end != '\0' || !std::isfinite(v))
-        bad(std::string(what) + " must be a number, not " + in_quotes(s));
+        bad(std::string(what) + " must be a number, not " + quote(s));
     return v;
 }
 
 bool choice(const std::string& s, const char* yes, const char* no, const char* what) {
     if (s == yes) return true;
     if (s == no) return false;
-    bad(std::string(what) + " must be " + yes + " or " + no + ", not " + in_quotes(s));
+    bad(std::string(what) + " must be " + yes + " or " + no + ", not " + quote(s));
 }
 
 void arity(const std::vector<std::string>& a, std::size_t n, const char* usage) {
@@ -82,7 +81,7 @@ ScriptEvent parse_event(const std::string& verb, const std::vector<std::string>&
     } else if (verb == "key") {
         arity(a, 2, "key Escape|Space down|up");
         if (a[0] != "Escape" && a[0] != "Space")
-            bad("unknown key " + in_quotes(a[0]) + " (keys are Escape and Space)");
+            bad("unknown key " + quote(a[0]) + " (keys are Escape and Space)");
         e.verb = Verb::Key;
         e.name = a[0];
         e.on = choice(a[1], "down", "up", "the key state");
@@ -123,7 +122,7 @@ ScriptEvent parse_event(const std::string& verb, const std::vector<std::string>&
         if (!a.empty() && a[0] == "ready") {
             arity(a, 3, "ad ready video|interstitial yes|no");
             if (a[1] != "video" && a[1] != "interstitial")
-                bad("the ad kind must be video or interstitial, not " + in_quotes(a[1]));
+                bad("the ad kind must be video or interstitial, not " + quote(a[1]));
             e.verb = Verb::AdReady;
             e.name = a[1];
             e.on = choice(a[2], "yes", "no", "the readiness");
@@ -153,9 +152,9 @@ ScriptEvent parse_event(const std::string& verb, const std::vector<std::string>&
         e.v = {number(a[0], "W"), number(a[1], "H"), 0};
         if (e.v.x < 1 || e.v.y < 1) bad("the screen must be at least 1 x 1 pixels");
     } else if (verb == "seed" || verb == "scene" || verb == "store-int" || verb == "store-float") {
-        bad(in_quotes(verb) + " belongs on frame 0, where a run starts");
+        bad(quote(verb) + " belongs on frame 0, where a run starts");
     } else {
-        bad("unknown event " + in_quotes(verb));
+        bad("unknown event " + quote(verb));
     }
     return e;
 }
@@ -165,8 +164,7 @@ void parse_start(const std::string& verb, const std::vector<std::string>& a, Scr
     if (verb == "seed") {
         arity(a, 1, "seed N");
         auto n = integer(a[0]);
-        if (!n || *n < 0)
-            bad("the seed must be a whole number of 0 or more, not " + in_quotes(a[0]));
+        if (!n || *n < 0) bad("the seed must be a whole number of 0 or more, not " + quote(a[0]));
         if (s.seed) bad("the seed is given twice");
         s.seed = static_cast<std::uint64_t>(*n);
     } else if (verb == "scene") {
@@ -179,7 +177,7 @@ void parse_start(const std::string& verb, const std::vector<std::string>& a, Scr
         arity(a, 2, "store-int KEY N");
         auto n = integer(a[1]);
         if (!n || *n < INT32_MIN || *n > INT32_MAX)
-            bad("the stored int must be a 32-bit integer, not " + in_quotes(a[1]));
+            bad("the stored int must be a 32-bit integer, not " + quote(a[1]));
         s.store.emplace_back(a[0], static_cast<std::int32_t>(*n));
     } else if (verb == "store-float") {
         arity(a, 2, "store-float KEY X");
@@ -188,7 +186,7 @@ void parse_start(const std::string& verb, const std::vector<std::string>& a, Scr
         bad("frame numbers count from 1; frame 0 holds only seed, scene, store-int and "
             "store-float, "
             "not " +
-            in_quotes(verb));
+            quote(verb));
     }
 }
 
@@ -219,7 +217,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& display_name
             std::int64_t frame = 0;
             auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
             if (ec != std::errc() || end != w[0].data() + w[0].size())
-                bad("the line must start with a frame number, not " + in_quotes(w[0]));
+                bad("the line must start with a frame number, not " + quote(w[0]));
             if (frame < 0) bad("frame numbers count from 1 (0 for the start), not " + w[0]);
             if (w.size() < 2) bad("an event must follow the frame number");
             if (frame == 0) {
@@ -328,7 +326,7 @@ void InputScript::apply_one(const ScriptEvent& e, engine::World& world,
             if (engine::GameObject* o = world.find(e.name))
                 world.press(o);
             else
-                note("press: no active object named " + in_quotes(e.name));
+                note("press: no active object named " + quote(e.name));
             break;
         case Verb::Release:
             world.release();
@@ -339,12 +337,12 @@ void InputScript::apply_one(const ScriptEvent& e, engine::World& world,
         case Verb::Call: {
             engine::GameObject* o = world.find(e.name);
             if (!o) {
-                note("call: no active object named " + in_quotes(e.name));
+                note("call: no active object named " + quote(e.name));
             } else if (!o->get_by_type(e.component)) {
-                note("call: " + in_quotes(e.name) + " has no component " + in_quotes(e.component));
+                note("call: " + quote(e.name) + " has no component " + quote(e.component));
             } else if (!world.call(*o, e.component, e.operation)) {
-                note("call: component " + in_quotes(e.component) + " has no operation " +
-                     in_quotes(e.operation));
+                note("call: component " + quote(e.component) + " has no operation " +
+                     quote(e.operation));
             }
             break;
         }

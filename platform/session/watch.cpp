@@ -8,18 +8,17 @@
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
+#include "engine/services/text.h"
 
 namespace session {
+
+using engine::quote;
 
 namespace {
 
 using engine::GameObject;
 using nlohmann::json;
 using ObjReader = std::function<json(GameObject&)>;
-
-std::string in_quotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 template <int N, class V>
 json vec(const V& v) {
@@ -40,7 +39,7 @@ ObjReader part(P* (GameObject::*getter)() const, F read) {
 // The reader for FIELD of object `o`, or empty with `why` set.
 ObjReader object_field(GameObject& o, const std::string& f, std::string& why) {
     auto need = [&](bool present, const char* what) {
-        if (!present) why = in_quotes(o.name()) + " has no " + what;
+        if (!present) why = quote(o.name()) + " has no " + what;
         return present;
     };
     if (f == "position") return [](GameObject& g) { return vec<3>(g.position()); };
@@ -94,8 +93,7 @@ ObjReader object_field(GameObject& o, const std::string& f, std::string& why) {
         if (!need(o.animator() != nullptr, "animator")) return {};
         const auto& ctl = o.animator()->controller;
         if (!ctl || !ctl->parameters.count(param)) {
-            why =
-                "the animator of " + in_quotes(o.name()) + " has no parameter " + in_quotes(param);
+            why = "the animator of " + quote(o.name()) + " has no parameter " + quote(param);
             return {};
         }
         const bool is_int = ctl->parameters.find(param)->second == engine::ParamType::Int;
@@ -106,22 +104,22 @@ ObjReader object_field(GameObject& o, const std::string& f, std::string& why) {
     // COMPONENT.FIELD; a type name may itself hold dots ("second.boom").
     const auto dot = f.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == f.size()) {
-        why = "unknown object field " + in_quotes(f);
+        why = "unknown object field " + quote(f);
         return {};
     }
     const std::string type = f.substr(0, dot), field = f.substr(dot + 1);
     const engine::ClassInfo* cls = engine::Registry::instance().find(type);
     if (!cls) {
-        why = "no component type " + in_quotes(type);
+        why = "no component type " + quote(type);
         return {};
     }
     const engine::FieldInfo* fi = cls->field(field);
     if (!fi) {
-        why = "component " + in_quotes(type) + " has no field " + in_quotes(field);
+        why = "component " + quote(type) + " has no field " + quote(field);
         return {};
     }
     if (!o.get_by_type(type)) {
-        why = in_quotes(o.name()) + " has no component " + in_quotes(type);
+        why = quote(o.name()) + " has no component " + quote(type);
         return {};
     }
     return [type, fi](GameObject& g) -> json {
@@ -151,7 +149,7 @@ Watch Watch::make(const std::string& text, engine::World& world) {
     Watch w;
     w.text_ = text;
     auto fail = [&](const std::string& why) -> Watch {
-        throw WatchError("unknown watch " + in_quotes(text) + ": " + why);
+        throw WatchError("unknown watch " + quote(text) + ": " + why);
     };
     auto after = [&](std::string_view prefix) -> std::optional<std::string> {
         if (text.rfind(prefix, 0) != 0) return std::nullopt;
@@ -164,9 +162,9 @@ Watch Watch::make(const std::string& text, engine::World& world) {
             return fail("expected static:CLASS.FIELD");
         const std::string cls_name = rest->substr(0, dot), field = rest->substr(dot + 1);
         const engine::ClassInfo* cls = engine::Registry::instance().find(cls_name);
-        if (!cls) return fail("no component class " + in_quotes(cls_name));
+        if (!cls) return fail("no component class " + quote(cls_name));
         const engine::StaticInfo* s = cls->shared(field);
-        if (!s) return fail("class " + in_quotes(cls_name) + " has no static " + in_quotes(field));
+        if (!s) return fail("class " + quote(cls_name) + " has no static " + quote(field));
         w.read_ = [s](engine::World&) { return s->get(); };
         return w;
     }
@@ -190,7 +188,7 @@ Watch Watch::make(const std::string& text, engine::World& world) {
         if (!why.empty()) return fail(why);
         const auto dot = rest->find('.');
         if (dot == std::string::npos || dot == 0) return fail("expected obj:NAME.FIELD");
-        return fail("no object named " + in_quotes(rest->substr(0, dot)) + " in the scene");
+        return fail("no object named " + quote(rest->substr(0, dot)) + " in the scene");
     }
     if (auto key = after("store:")) {
         if (key->empty()) return fail("expected store:KEY");
