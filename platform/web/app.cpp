@@ -14,7 +14,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <type_traits>
 
 #include "engine/content/content.h"
 #include "engine/core/parts.h"
@@ -27,10 +26,6 @@
 #include "platform/desktop/presenter.h"
 #include "platform/ui/fingers.h"
 #include "platform/ui/layout.h"
-
-namespace desktop {
-struct ControlNames;  // where the key map takes the game's names from the app
-}
 
 namespace web {
 
@@ -76,16 +71,6 @@ struct App {
 };
 
 App* g_app = nullptr;
-
-// The desktop's controls, given the game's names where the key map takes them from the app.
-template <class Names = desktop::ControlNames>
-std::unique_ptr<desktop::Controls> make_controls(const ControlNames& n) {
-    if constexpr (std::is_constructible_v<desktop::Controls, const Names&>)
-        return std::make_unique<desktop::Controls>(
-            Names{n.move_x, n.move_y, n.look_x, n.look_y, n.fire});
-    else
-        return std::make_unique<desktop::Controls>();
-}
 
 // Canvas pixels, origin bottom left, from CSS pixels relative to the canvas.
 vec2 to_pixels(const App& a, double css_x, double css_y) {
@@ -314,7 +299,7 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     auto app = std::make_unique<App>();
     App& a = *app;
     a.hooks = hooks;
-    a.controls = make_controls(hooks.controls);
+    a.controls = std::make_unique<desktop::Controls>(hooks.controls);
     engine::Registry::instance().reset_statics();
     try {
         a.content = std::make_shared<engine::Content>(kContent);

@@ -8,21 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/desktop/key_map.h"
+
 namespace engine {
 class World;
 }
 
 namespace web {
 
-// The game's names for what the keyboard drives.
-struct ControlNames {
-    std::string move_x, move_y;  // the move stick's axes
-    std::string look_x, look_y;  // the look stick's axes
-    std::string fire;            // the fire button
-};
-
 struct WebHooks {
-    ControlNames controls;
+    desktop::ControlNames controls;  // the game's names for what the keyboard drives
     std::function<bool()> car_level;
     // What the page shows tests of the game (window.zedfront.state()); may be empty.
     std::function<nlohmann::json(engine::World&)> test_state;
