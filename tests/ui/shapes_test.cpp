@@ -3,6 +3,7 @@
 // the screen left there, and sticks and buttons never smaller than a thumb.
 #include <gtest/gtest.h>
 
+#include "element.h"
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
@@ -11,15 +12,7 @@ namespace {
 
 using engine::vec2;
 
-engine::GameObject& element(engine::World& w, const char* name, vec2 anchor, vec2 offset, vec2 size,
-                            engine::GameObject* parent = nullptr) {
-    engine::GameObject& o = w.create(name, parent);
-    engine::UiElement& ui = o.add_ui();
-    ui.anchor = anchor;
-    ui.size = size;
-    o.set_local_position({offset, 0});
-    return o;
-}
+using uitest::element;
 
 const vec2 kReference{1280, 720};
 

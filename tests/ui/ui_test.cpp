@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "element.h"
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
 #include "engine/core/registry.h"
@@ -30,15 +31,7 @@ public:
 };
 ZF_COMPONENT(clickprobe, "ui_clickprobe");
 
-engine::GameObject& element(engine::World& w, const char* name, vec2 anchor, vec2 offset, vec2 size,
-                            engine::GameObject* parent = nullptr) {
-    engine::GameObject& o = w.create(name, parent);
-    engine::UiElement& ui = o.add_ui();
-    ui.anchor = anchor;
-    ui.size = size;
-    o.set_local_position({offset, 0});
-    return o;
-}
+using uitest::element;
 
 void expect_near(vec2 got, vec2 want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
