@@ -29,6 +29,10 @@ struct KeyCase {
     std::set<int> held;
     float joyX, joyY, lookX, lookY;
 };
+// Test names and failures show the case, not the struct's bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class KeyMapTest : public ::testing::TestWithParam<KeyCase> {};
 
