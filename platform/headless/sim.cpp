@@ -187,6 +187,7 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 const char* sim_usage() {
     return R"(usage: zedfront-sim --content DIR --data DIR --scene NAME --frames N [options]
        zedfront-sim --validate --content DIR
+       zedfront-sim --bot --content DIR --data DIR [--seed N]   (see zedfront-sim --bot --help)
        zedfront-sim --help
 
 Runs the game headless for N frames of a fixed frame time and writes one JSON line a frame:
@@ -202,7 +203,7 @@ Runs the game headless for N frames of a fixed frame time and writes one JSON li
                        recording (zedfront --record) gives the scene, seed, stored keys and
                        frame lengths, and runs to its last frame unless told otherwise
   --trace FILE         write the trace to FILE (default: standard output)
-  --watch WATCH         a value to trace each frame (repeatable): static:CLASS.FIELD,
+  --watch WATCH        a value to trace each frame (repeatable): static:CLASS.FIELD,
                        obj:NAME.FIELD, store:KEY, count:NAME, engine.time_scale,
                        engine.master_volume, engine.audio_paused, engine.quit,
                        engine.opened_url, ads.calls
