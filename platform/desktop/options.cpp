@@ -34,7 +34,7 @@ Plays Zedfront in a window. The mouse is the finger; keys and a gamepad work too
   --record FILE       write everything the game sees, frame by frame, as a script the runner
                       replays (zedfront-sim --input FILE)
   --trace FILE        write the headless runner's trace of the world's frames to FILE
-  --watch SPEC        a value for the trace (repeatable; see zedfront-sim --help)
+  --watch WATCH       a value for the trace (repeatable; see zedfront-sim --help)
   --font FILE         the TrueType font for text (default: $ZEDFRONT_FONT, else DejaVu Sans)
   --mute              play without opening a sound device
   --help              this text

@@ -3,7 +3,7 @@
 //
 //   zedfront [--content DIR] [--data DIR] [--scene NAME] [--seed N] [--width W] [--height H]
 //            [--fullscreen] [--record FILE] [--input FILE] [--frames N] [--screenshot FILE]
-//            [--trace FILE] [--watch SPEC]... [--font FILE] [--mute]
+//            [--trace FILE] [--watch WATCH]... [--font FILE] [--mute]
 #include <cstdint>
 #include <optional>
 #include <stdexcept>

@@ -52,10 +52,11 @@ class RecordReplay : public desktoptest::DisplaySuite {
 protected:
     std::vector<std::string> watches() const {
         std::vector<std::string> w;
-        for (const char* spec : {"static:desktop_clickprobe.hits", "obj:box.desktop_clickprobe.joy",
-                                 "obj:box.desktop_clickprobe.fire",
-                                 "obj:box.desktop_clickprobe.space", "obj:box.color"})
-            w.insert(w.end(), {"--watch", spec});
+        for (const char* watch :
+             {"static:desktop_clickprobe.hits", "obj:box.desktop_clickprobe.joy",
+              "obj:box.desktop_clickprobe.fire", "obj:box.desktop_clickprobe.space",
+              "obj:box.color"})
+            w.insert(w.end(), {"--watch", watch});
         return w;
     }
     // The runner replays `recording` into a fresh data folder; returns its trace.
