@@ -1,6 +1,10 @@
 #include "engine/physics/server.h"
 
+#include <algorithm>
 #include <cassert>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/physics/state.h"
 
@@ -88,6 +92,37 @@ BodyRec* owner_body(const btCollisionObject* co) {
     if (co->getUserIndex() == kBodyTag) return static_cast<BodyRec*>(co->getUserPointer());
     return static_cast<VolRec*>(co->getUserPointer())->body;
 }
+
+struct Layers {
+    std::uint32_t bits = 0, meets = 0;
+};
+
+// A body meets what any of its solids meets.
+Layers layers_of(const btCollisionObject* co) {
+    if (co->getUserIndex() == kVolumeTag) {
+        const auto* v = static_cast<const VolRec*>(co->getUserPointer());
+        return {v->layer_bits, v->meets};
+    }
+    Layers l;
+    for (const VolRec* v : static_cast<const BodyRec*>(co->getUserPointer())->solids) {
+        l.bits |= v->layer_bits;
+        l.meets |= v->meets;
+    }
+    return l;
+}
+
+// Both ways, so the order Bullet asks in never matters.
+bool meet(Layers a, Layers b) {
+    return (a.meets & b.bits) && (b.meets & a.bits);
+}
+
+// Inside a compound: one solid against another volume. Shapes carry their volume.
+bool children_meet(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* v0 = static_cast<const VolRec*>(s0->getUserPointer());
+    const auto* v1 = static_cast<const VolRec*>(s1->getUserPointer());
+    if (!v0 || !v1) return true;
+    return meet({v0->layer_bits, v0->meets}, {v1->layer_bits, v1->meets});
+}
 }  // namespace
 
 bool Server::State::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -100,7 +135,78 @@ bool Server::State::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
     // A body without solid volumes only carries triggers, which are objects of their own.
     if (c0->getUserIndex() == kBodyTag && b0->solids.empty()) return false;
     if (c1->getUserIndex() == kBodyTag && b1->solids.empty()) return false;
-    return true;
+    if (all_meet) return true;
+    return meet(layers_of(c0), layers_of(c1));
+}
+
+// ---- layers
+
+bool Server::State::set_layer(VolRec& v, int layer) {
+    if (layer == v.layer) return false;
+    v.layer = layer;
+    v.layer_bits = layer_bit(layer);
+    v.meets = meets_of(masks, v.layer_bits);
+    return !all_meet;
+}
+
+void Server::State::relayer(VolRec& v) {
+    switch (v.placed) {
+        case Placement::Static:
+        case Placement::BodyTrigger:
+            relayer(*v.co);
+            break;
+        case Placement::BodySolid:
+            relayer(*v.body->rb);
+            break;
+        case Placement::Out:
+            break;  // filtered as it comes in
+    }
+}
+
+void Server::State::relayer(btCollisionObject& co) {
+    if (co.getUserIndex3() == kRelayered) return;
+    co.setUserIndex3(kRelayered);
+    relayered.push_back(&co);
+}
+
+// Every pair of a relayered object goes, in one walk over the cache, and the broadphase trees are
+// asked again for what it overlaps, through the filter. Its stale points go with its old pairs.
+void Server::State::find_pairs_again() {
+    if (relayered.empty()) return;
+    btOverlappingPairCache* cache = dyn.getPairCache();
+    bool any = false;
+    for (btCollisionObject* co : relayered)
+        if (co->getBroadphaseHandle() && co->getUserIndex2() > 0) any = true;
+    if (any) {
+        struct Drop : btOverlapCallback {
+            static bool marked(const btBroadphaseProxy* p) {
+                return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex3() ==
+                       kRelayered;
+            }
+            bool processOverlap(btBroadphasePair& p) override {
+                return marked(p.m_pProxy0) || marked(p.m_pProxy1);
+            }
+        } drop;
+        cache->processAllOverlappingPairs(&drop, &dispatcher);
+    }
+    struct Find : btDbvt::ICollide {
+        btOverlappingPairCache* cache = nullptr;
+        btDbvtProxy* proxy = nullptr;
+        void Process(const btDbvtNode* n) override {
+            if (n != proxy->leaf)
+                cache->addOverlappingPair(proxy, static_cast<btDbvtProxy*>(n->data));
+        }
+    } find;
+    find.cache = cache;
+    for (btCollisionObject* co : relayered) {
+        co->setUserIndex3(0);
+        auto* proxy = static_cast<btDbvtProxy*>(co->getBroadphaseHandle());
+        if (!proxy) continue;
+        find.proxy = proxy;
+        const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        for (btDbvt& tree : broadphase.m_sets) tree.collideTV(tree.m_root, box, find);
+    }
+    relayered.clear();
 }
 
 // Compounds up to date, graveyards emptied when nothing can refer to them.
@@ -110,6 +216,7 @@ void Server::State::flush() {
     for (BodyRec* r : dirty)
         if (r->dirty) rebuild(*r);
     dirty.clear();
+    find_pairs_again();
     if (delivering) return;
     retired_shapes.clear();
     dead_vols.clear();
@@ -130,6 +237,29 @@ void Server::set_rays_hit_triggers(bool on) {
 }
 bool Server::rays_hit_triggers() const {
     return s_->rays_hit_triggers;
+}
+
+void Server::set_layer_masks(const std::array<std::uint32_t, 32>& masks) {
+    State& s = *s_;
+    if (masks == s.masks) return;
+    s.masks = masks;
+    s.all_meet = std::all_of(masks.begin(), masks.end(), [](std::uint32_t m) { return m == ~0u; });
+    if (!s.all_meet) {
+        // Bullet's hooks are global; they read each shape's own volume, so any server may set them.
+        gCompoundChildShapePairCallback = children_meet;
+        gCompoundCompoundChildShapePairCallback = children_meet;
+    }
+    // Whatever is in the world already pairs again under the new masks.
+    for (auto& slot : s.vols.slots) {
+        VolRec* v = slot.rec.get();
+        if (!v) continue;
+        v->meets = meets_of(masks, v->layer_bits);
+        s.relayer(*v);
+    }
+}
+
+const std::array<std::uint32_t, 32>& Server::layer_masks() const {
+    return s_->masks;
 }
 
 std::span<const ContactEvent> Server::step(float dt) {

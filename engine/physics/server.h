@@ -1,6 +1,8 @@
 #pragma once
 // The physics server: bodies and volumes known by handle, one fixed step at a time, its contact
 // events handed back in a buffer, ray queries between steps. It knows nothing of what owns them.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +28,11 @@ public:
     vec3 gravity() const;
     void set_rays_hit_triggers(bool on);
     bool rays_hit_triggers() const;
+    // Which layers' volumes can meet: bit j of masks[i] set means layers i and j pair (symmetric;
+    // all ones by default). Volumes that do not meet have no contacts and no response; rays are not
+    // filtered by it.
+    void set_layer_masks(const std::array<std::uint32_t, 32>& masks);
+    const std::array<std::uint32_t, 32>& layer_masks() const;
 
     // ---- bodies
     BodyId create_body(const BodyStart& start);

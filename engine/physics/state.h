@@ -1,6 +1,7 @@
 #pragma once
 // Inside the server: the records behind the handles and the Bullet world. Only the server's own
 // files include this.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,9 +34,22 @@ inline btTransform to_bt(const Pose& p) {
     return btTransform(to_bt(p.rotation), to_bt(p.position));
 }
 
+// A layer as a set of one; out of range, every layer, so filtering never loses it.
+inline std::uint32_t layer_bit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : ~0u;
+}
+inline std::uint32_t meets_of(const std::array<std::uint32_t, 32>& masks, std::uint32_t bits) {
+    std::uint32_t m = 0;
+    for (int i = 0; i < 32; ++i)
+        if ((bits >> i) & 1u) m |= masks[i];
+    return m;
+}
+
 // Which record a Bullet object stands for (its user index).
 constexpr int kBodyTag = 1;
 constexpr int kVolumeTag = 2;
+// Its third user index while its pairs wait to be found again (Bullet starts it at -1).
+constexpr int kRelayered = 1;
 
 enum class Placement { Out, Static, BodyTrigger, BodySolid };
 
@@ -49,6 +63,9 @@ struct VolRec {
     bool enabled = false;  // as of the last update
     bool trigger = false;
     int layer = 0;
+    // Its layer as a set, and the layers that set meets (all of them until masks say otherwise).
+    std::uint32_t layer_bits = 1;
+    std::uint32_t meets = ~0u;
     // Geometry as last built.
     Geometry geometry;
     vec3 scale{0};
@@ -148,6 +165,12 @@ struct PairCounter : btOverlappingPairCallback {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
+inline std::array<std::uint32_t, 32> all_layers() {
+    std::array<std::uint32_t, 32> m;
+    m.fill(~0u);
+    return m;
+}
+
 struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
@@ -168,6 +191,13 @@ struct Server::State : btOverlapFilterCallback {
     std::vector<std::unique_ptr<VolRec>> dead_vols;
     std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
     std::vector<BodyRec*> dirty;
+    // Which layers meet: bit j of masks[i]. While every layer meets every other, nothing is
+    // filtered.
+    std::array<std::uint32_t, 32> masks = all_layers();
+    bool all_meet = true;
+    // Objects whose layers changed under masks that filter: their pairs are found again at the
+    // flush.
+    std::vector<btCollisionObject*> relayered;
     std::vector<Pair> pairs;  // touching after the last step, sorted
     // Per-step scratch and the event buffer, kept so a steady step allocates nothing.
     std::vector<Pair> cur;
@@ -180,6 +210,13 @@ struct Server::State : btOverlapFilterCallback {
     vec3 applied_gravity{0};
 
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+    // Layers: a volume's set and what it meets; a body stands for the union of its solids.
+    // True when the change can alter which pairs exist.
+    bool set_layer(VolRec& v, int layer);
+    void relayer(VolRec& v);
+    void relayer(btCollisionObject& co);
+    void find_pairs_again();
 
     BodyRec& body(BodyId id) const;  // asserts the handle is current
     VolRec& vol(VolumeId id) const;

@@ -139,7 +139,7 @@ void Server::State::update(VolRec& v, const VolumeState& s) {
     const bool enabled = s.enabled;
     BodyRec* body = enabled && s.body ? bodies.get(s.body) : nullptr;
     const bool trigger = s.trigger;
-    v.layer = s.layer;
+    const bool relayered = set_layer(v, s.layer);
     const bool geometry = s.geometry != v.geometry || s.scale != v.scale;
 
     // Switched off, deactivated, turned into or out of a trigger, or moved to another body.
@@ -175,6 +175,7 @@ void Server::State::update(VolRec& v, const VolumeState& s) {
             v.dims = *dims;
             if (v.bshape) retired_shapes.push_back(std::move(v.bshape));
             v.bshape = make_shape(*dims);
+            v.bshape->setUserPointer(&v);  // for the layer test inside compounds
             if (v.co) v.co->setCollisionShape(v.bshape.get());
         }
         put_in(v, want, s);
@@ -182,6 +183,7 @@ void Server::State::update(VolRec& v, const VolumeState& s) {
         place(v, s);
     }
     v.enabled = enabled;
+    if (relayered) relayer(v);
 }
 
 void Server::State::destroy(VolRec& v) {
@@ -195,6 +197,8 @@ void Server::State::destroy(VolRec& v) {
 VolumeId Server::create_volume() {
     VolRec& v = s_->vols.add();
     v.order = s_->next_order++;
+    v.layer_bits = layer_bit(v.layer);
+    v.meets = meets_of(s_->masks, v.layer_bits);
     return v.id;
 }
 
@@ -203,7 +207,8 @@ void Server::update(VolumeId id, const VolumeState& state) {
 }
 
 void Server::set_layer(VolumeId id, int layer) {
-    s_->vol(id).layer = layer;
+    VolRec& v = s_->vol(id);
+    if (s_->set_layer(v, layer)) s_->relayer(v);
 }
 
 void Server::destroy_volume(VolumeId id) {

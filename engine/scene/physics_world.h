@@ -2,6 +2,8 @@
 // The world's physics: its objects' bodies and volumes kept in the physics server, code moves
 // synced in before each step, motion written back after it, and the step's contact events
 // delivered to components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,10 @@ public:
     vec3 gravity() const { return server_.gravity(); }
     void set_rays_hit_triggers(bool on) { server_.set_rays_hit_triggers(on); }
     bool rays_hit_triggers() const { return server_.rays_hit_triggers(); }
+    // Which layers' volumes can meet (bit j of masks[i]); rays keep to their own layer mask.
+    void set_layer_masks(const std::array<std::uint32_t, 32>& masks) {
+        server_.set_layer_masks(masks);
+    }
 
     // Object lifecycle, called by the world: an object's volumes and body join at the start of the
     // frame after it was created, and leave when it is removed or deactivated.
