@@ -101,8 +101,6 @@ bool solid_box(const engine::Collider& c, vec3& lo, vec3& hi) {
     return true;
 }
 
-// Ranked by what it does to a crowd of the dead.
-constexpr int kWeaponOrder[] = {2, 3, 1, 0};
 const char* const kWeaponButton[] = {"knife", "pistol", "rifle", "shotgun", "bombs"};
 
 }  // namespace
@@ -125,6 +123,7 @@ struct Bot::Seen {
     vec2 right{1, 0};
     float yaw = 0;
     std::vector<vec2> zombies;
+    std::vector<char> fat;  // by zombie: the wide, slow-dying kind
     std::vector<vec2> pickups;
     std::vector<vec2> lives;  // life pick-ups, worth a detour only when hurt
     std::vector<vec2> crates;
@@ -137,6 +136,9 @@ struct Bot::Seen {
     float life = 1;
     bool life_seen = false;
     std::string weapon_line;  // lower case
+    // The HUD's count of each weapon (pistol, rifle, shotgun, bombs at 1 to 4), as last shown
+    // while that weapon was in hand; -1 before it ever was.
+    int ammo[5] = {-1, -1, -1, -1, -1};
     const engine::World* world = nullptr;
     vec2 screen{1280, 720};
 
@@ -167,6 +169,14 @@ void Bot::see(const engine::World& world, const ui::Layout& layout, Seen& s) con
         const GameObject* o = b.object;
         if (o && o->active() && o->ui() && o->ui()->has_text && o->name() == "weapon_name")
             s.weapon_line = lower(o->ui()->text);
+        if (o && o->active() && o->ui() && o->ui()->has_text) {
+            static const char* const kCounts[] = {"ammo_pistol", "ammo_rifle", "ammo_shot",
+                                                  "ammo_bom"};
+            for (int w = 1; w < 5; ++w) {
+                const std::string& t = o->ui()->text;
+                if (o->name() == kCounts[w - 1] && is_number(t)) s.ammo[w] = std::stoi(t);
+            }
+        }
         if (o && o->active() && o->name() == "lifebar") {
             s.life = o->local_scale().x;
             s.life_seen = true;
@@ -190,6 +200,11 @@ void Bot::see(const engine::World& world, const ui::Layout& layout, Seen& s) con
         const vec2 p = flat(o.position());
         if (n == "enemy") {
             s.zombies.push_back(p);
+            // The fat kind is plain to see: a body half as wide again.
+            bool wide = false;
+            for (auto& c : o.colliders())
+                if (!c->trigger() && c->radius * std::fabs(o.lossy_scale().x) > 0.5f) wide = true;
+            s.fat.push_back(wide);
         } else if (starts_with(n, "pick_")) {
             if (n == "pick_life")
                 s.lives.push_back(p);
@@ -297,6 +312,9 @@ void Bot::end_level(const Seen& s, bool won) {
     r.seconds = s.time - play_started_;
     r.life = life_;
     r.attempts = attempts_;
+    r.revived = revived_;
+    revived_ = 0;
+    offered_ = false;
     playing_ = false;
     won_panel_ = false;
     if (won) {
@@ -390,6 +408,9 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
             car_speed_ = 0;
             patrol_end_ = 0;
             crate_frames_ = 0;
+            bomb_until_ = -1000;
+            offered_ = false;
+            revived_ = 0;
             if (!playing_ || playing_level_ != s.scene) {
                 playing_level_ = s.scene;
                 ++attempts_;
@@ -414,7 +435,16 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
         tap(b->at, in);
         return;
     }
-    if (!s.player) return;  // down, or the second-chance offer: nothing to steer
+    if (const auto* b = s.button("watch a video")) {
+        // Down, and a second chance offered: watched to its end, the video brings us back.
+        if (tap(b->at, in)) offered_ = true;
+        return;
+    }
+    if (!s.player) return;  // down: nothing to steer
+    if (offered_) {
+        offered_ = false;
+        ++revived_;
+    }
     if (frame_ - grid_frame_ > 30) rebuild_grid(world, s);
     if (s.sticks)
         on_foot(s, in);
@@ -519,48 +549,111 @@ bool Bot::steer_to(const Seen& s, vec2 goal, vec2& dir) {
     return true;
 }
 
-void Bot::choose_weapon(const Seen& s, BotInput& in) {
-    // The weapon in hand is the green button; an empty one says "reload".
+int Bot::held_weapon(const Seen& s) const {
+    // The weapon in hand is the green button.
     int held = -1;
     for (int w = 0; w < 5; ++w)
         for (auto& b : s.buttons)
             if (b.text == kWeaponButton[w] && b.green) held = w;
+    return held;
+}
+
+bool Bot::loaded(const Seen& s, int w) const {
+    if (w == 0) return true;
+    return s.button(kWeaponButton[w]) && !weapon_empty_[w] && s.ammo[w] != 0;
+}
+
+void Bot::choose_weapon(const Seen& s, int want, BotInput& in) {
+    const int held = held_weapon(s);
     if (held > 0 && s.weapon_line.find("reload") != std::string::npos) weapon_empty_[held] = true;
     if (weapon_wanted_ > 0 && held != weapon_wanted_ && frame_ - weapon_tapped_ > 40)
         weapon_empty_[weapon_wanted_] = true;  // it would not stay chosen: nothing to fire
     if (static_cast<int>(s.pickups.size()) < pickups_seen_)
         for (bool& e : weapon_empty_) e = false;  // something was picked up: try again
     pickups_seen_ = static_cast<int>(s.pickups.size());
+    if (!loaded(s, want)) want = 0;
 
-    int best = 0;
-    for (int w : kWeaponOrder) {
-        if (w != 0 && weapon_empty_[w]) continue;
-        if (w == 0 || s.button(kWeaponButton[w])) {
-            best = w;
-            break;
-        }
-    }
-    if (best != held && frame_ - weapon_tapped_ > 45) {
-        if (const auto* b = s.button(kWeaponButton[best])) {
+    if (want != held && frame_ - weapon_tapped_ > 20) {
+        if (const auto* b = s.button(kWeaponButton[want])) {
             if (tap(b->at, in)) {
-                weapon_wanted_ = best;
+                weapon_wanted_ = want;
                 weapon_tapped_ = frame_;
             }
         }
-    } else if (best == held) {
+    } else if (want == held) {
         weapon_wanted_ = held;
         weapon_tapped_ = frame_;
     }
 }
 
+int Bot::best_gun(const Seen& s, bool fat) const {
+    // A shell does four times a bullet's harm to the fat kind; the rifle's stream keeps the
+    // ordinary kind reeling.
+    static const int kForFat[] = {3, 2, 1};
+    static const int kForThin[] = {2, 3, 1};
+    for (int w : fat ? kForFat : kForThin)
+        if (loaded(s, w)) return w;
+    return 0;
+}
+
+vec2 Bot::retreat(const Seen& s, vec2 away) const {
+    // Of the ways out, the one that leads away from them into open ground, not into a corner,
+    // a hazard or another of them.
+    vec2 best(0);
+    float best_score = -1e9f;
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        const vec2 d(std::sin(a), std::cos(a));
+        float score = 2.0f * glm::dot(d, away);
+        bool shut = false;
+        for (float r : {0.8f, 1.6f}) shut = shut || grid_.blocked(s.pos + d * r);
+        if (shut) continue;
+        // Room beyond: how far it stays open, up to six units.
+        float room = 0;
+        for (float r = 2.4f; r <= 6.0f; r += 1.2f) {
+            if (grid_.blocked(s.pos + d * r)) break;
+            room += 1.2f;
+        }
+        score += room * 0.35f;
+        // Open to both sides further on, or a pocket that ends in a wall?
+        const vec2 side(d.y, -d.x);
+        const vec2 ahead = s.pos + d * 3.0f;
+        for (float k : {-2.0f, 2.0f})
+            if (grid_.blocked(ahead + side * k)) score -= 0.5f;
+        for (vec2 h : s.hazards)
+            if (glm::length(ahead - h) < 2.5f) score -= 2.0f;
+        for (vec2 z : s.zombies) {
+            const float dz = glm::length(ahead - z);
+            if (dz < 3.5f) score -= (3.5f - dz);
+        }
+        if (score > best_score) {
+            best_score = score;
+            best = d;
+        }
+    }
+    return best;
+}
+
 void Bot::on_foot(const Seen& s, BotInput& in) {
-    choose_weapon(s, in);
-    const bool knife = weapon_wanted_ <= 0;
+    // The dead that matter now: near and in plain sight.
+    struct Near {
+        vec2 p;
+        float d;
+        bool fat;
+    };
+    std::vector<Near> near;
+    for (std::size_t i = 0; i < s.zombies.size(); ++i) {
+        const float d = glm::length(s.zombies[i] - s.pos);
+        if (d < 10.0f && in_sight(s.pos, s.zombies[i]))
+            near.push_back({s.zombies[i], d, i < s.fat.size() && s.fat[i]});
+    }
 
     // The zombie to deal with first: near, in plain sight, and little to turn for.
     const vec2* foe = nullptr;
+    bool foe_fat = false;
     float foe_d = 1e9f, foe_cost = 1e9f;
-    for (const vec2& z : s.zombies) {
+    for (std::size_t i = 0; i < s.zombies.size(); ++i) {
+        const vec2& z = s.zombies[i];
         const float d = glm::length(z - s.pos);
         if (d > 19.0f || !in_sight(s.pos, z)) continue;
         const float turn = std::fabs(wrap(yaw_of(z - s.pos) - s.yaw));
@@ -569,26 +662,55 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
             foe = &z;
             foe_d = d;
             foe_cost = cost;
+            foe_fat = i < s.fat.size() && s.fat[i];
         }
     }
 
+    // A bunch of them a throw away: a hand bomb, aimed at the middle of the bunch.
+    std::optional<vec2> bunch;
+    if (loaded(s, 4)) {
+        int best_n = 0;
+        for (const Near& a : near) {
+            if (a.d < 3.0f || a.d > 8.5f) continue;
+            int n = 0;
+            vec2 mid(0);
+            for (const Near& b : near)
+                if (glm::length(b.p - a.p) < 2.8f) {
+                    ++n;
+                    mid += b.p;
+                }
+            const bool worth = n >= 2 || (a.fat && life_ < 0.5f) || (near.size() >= 3);
+            if (worth && n > best_n) {
+                best_n = n;
+                bunch = mid / static_cast<float>(n);
+            }
+        }
+    }
+    if (bunch) bomb_until_ = frame_ + 90;
+    int want = best_gun(s, foe && foe_fat);
+    if (frame_ < bomb_until_ && loaded(s, 4)) want = 4;
+    choose_weapon(s, foe ? want : best_gun(s, false), in);
+    const int held = held_weapon(s);
+    const bool knife = held <= 0;
+    const bool bombs = held == 4;
     vec2 move(0);
     float want_yaw = s.yaw;
     bool have_yaw = false;
     why_ = "nothing";
     if (foe) {
-        why_ = "foe";
-        goal_ = *foe;
+        why_ = bombs ? "bomb" : "foe";
+        const vec2 aim_at = bombs && bunch ? *bunch : *foe;
+        goal_ = aim_at;
         // Aim from the muzzle, which sits a little to the right of the body.
         const vec2 muzzle = s.pos + s.right * (knife ? 0.0f : 0.28f);
-        want_yaw = yaw_of(*foe - muzzle);
+        want_yaw = yaw_of(aim_at - muzzle);
         have_yaw = true;
         const float err = std::fabs(wrap(want_yaw - s.yaw));
         const float hit_angle = std::atan2(0.35f, std::max(foe_d, 0.5f)) * 180.0f / kPi;
         // A drum near the line of fire would blow up in our face.
         bool drum_in_way = false;
         for (vec2 d : s.drums) {
-            const vec2 ab = *foe - s.pos;
+            const vec2 ab = aim_at - s.pos;
             const float t = std::clamp(glm::dot(d - s.pos, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
             if (glm::length(s.pos + ab * t - d) < 1.2f && glm::length(d - s.pos) < 6.0f)
                 drum_in_way = true;
@@ -600,17 +722,29 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
                 if (steer_to(s, *foe, d)) move = d;
             }
         } else {
-            in.fire = err < std::max(hit_angle, 1.5f) + 1.0f && !drum_in_way;
-            // Out of reach of their hands while turning to face them or shooting.
-            if (foe_d < 3.5f || (foe_d < 6.0f && err > 25.0f)) {
-                const vec2 away = glm::normalize(s.pos - *foe);
-                if (!grid_.blocked(s.pos + away * 1.5f))
-                    move = away;
-                else if (!grid_.blocked(s.pos + vec2(away.y, -away.x) * 1.5f))
-                    move = vec2(away.y, -away.x);
-                else if (!grid_.blocked(s.pos - vec2(away.y, -away.x) * 1.5f))
-                    move = -vec2(away.y, -away.x);
+            if (bombs)
+                in.fire = err < 12.0f;
+            else
+                in.fire = err < std::max(hit_angle, 1.5f) + 1.0f && !drum_in_way;
+            // Keep out of reach of their hands: back off, firing, from all of them at once,
+            // the nearer the more, and more so from the fat kind, which takes long to drop.
+            vec2 away(0);
+            float closest = 1e9f;
+            for (const Near& z : near) {
+                const float keep = z.fat ? 7.5f : 6.0f;
+                if (z.d >= keep) continue;
+                closest = std::min(closest, z.d);
+                away += glm::normalize(s.pos - z.p) * (keep - z.d) / keep;
             }
+            if (err > 25.0f && foe_d < 8.0f) {
+                away += glm::normalize(s.pos - *foe) * 0.5f;
+                closest = std::min(closest, foe_d);
+            }
+            if (glm::length(away) > 1e-3f) {
+                const vec2 d = retreat(s, glm::normalize(away));
+                if (glm::length(d) > 0) move = d;
+            }
+            why_ = bombs ? "bomb" : closest < 1e8f ? "back off" : "foe";
         }
     } else {
         vec2 goal;

@@ -40,6 +40,7 @@ struct BotLevelResult {
     float seconds = 0;  // game seconds from the start button to the end
     float life = 0;     // the life bar's fill at the end
     int attempts = 1;
+    int revived = 0;  // second chances taken in the attempt that ended it
 };
 
 class Bot {
@@ -72,7 +73,11 @@ private:
     void level(const engine::World& world, const Seen& s, BotInput& in);
     void on_foot(const Seen& s, BotInput& in);
     void drive(const Seen& s, BotInput& in);
-    void choose_weapon(const Seen& s, BotInput& in);
+    void choose_weapon(const Seen& s, int want, BotInput& in);
+    int held_weapon(const Seen& s) const;
+    bool loaded(const Seen& s, int weapon) const;  // owned, and not known to be empty
+    int best_gun(const Seen& s, bool fat) const;
+    engine::vec2 retreat(const Seen& s, engine::vec2 away) const;
     void rebuild_grid(const engine::World& world, const Seen& s);
     bool steer_to(const Seen& s, engine::vec2 goal, engine::vec2& dir);
     bool in_sight(engine::vec2 from, engine::vec2 to) const;
@@ -101,6 +106,8 @@ private:
     int last_won_ = 0;  // highest level number won
     int attempts_ = 0;
     bool playing_ = false;
+    bool offered_ = false;  // the second-chance video was asked for
+    int revived_ = 0;
     float play_started_ = 0;
     std::string playing_level_;
     bool finished_ = false;
@@ -120,6 +127,7 @@ private:
     engine::vec2 unstick_dir_{0};
     int weapon_wanted_ = -1;
     std::int64_t weapon_tapped_ = -1000;
+    std::int64_t bomb_until_ = -1000;  // a bunch was seen: bombs in hand until then
     bool weapon_empty_[5] = {false, false, false, false, false};
     int pickups_seen_ = -1;
     std::vector<engine::vec2> given_up_;     // goals it could not reach

@@ -1,6 +1,7 @@
 #include "platform/bot/campaign.h"
 
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "engine/store/store.h"
 #include "platform/session/startup.h"
 #include "platform/ui/touch.h"
@@ -25,7 +26,17 @@ CampaignResult play_campaign(const CampaignOptions& o) {
 
     ui::Touch touch;
     Driver driver(o.seed);
+    engine::SimulatedAds* ads = world.simulated_ads();
+    std::size_t ad_calls = 0;
     for (std::int64_t n = 1; n <= o.max_frames; ++n) {
+        if (ads) {
+            // The network fills every rewarded video asked for (never an interstitial), and one
+            // shown is watched to its end while the game waits behind it.
+            const auto& calls = ads->calls();
+            for (; ad_calls < calls.size(); ++ad_calls)
+                if (calls[ad_calls].rfind("load_rewarded_video", 0) == 0) ads->video_ready = true;
+            if (ads->showing_video()) ads->finish_video(true);
+        }
         touch.begin_frame();
         driver.before_frame(world, touch);
         touch.feed(world);

@@ -53,6 +53,7 @@ void Driver::score(engine::World& world) {
         r.seconds = ended->seconds;
         r.life = ended->life;
         r.attempts = ended->attempts;
+        r.revived = ended->revived;
         pending_ = r;
     }
     const float banked = world.store().get_float("coins");
@@ -72,12 +73,12 @@ void Driver::flush(engine::World& world) {
 }
 
 void write_table(std::ostream& out, const std::vector<Row>& rows, bool header) {
-    if (header) out << "level\tseed\twon\tseconds\tlife\tcoins\tattempts\n";
+    if (header) out << "level\tseed\twon\tseconds\tlife\tcoins\tattempts\trevived\n";
     char buf[160];
     for (const Row& r : rows) {
-        std::snprintf(buf, sizeof buf, "%s\t%llu\t%s\t%.1f\t%.2f\t%.7g\t%d\n", r.level.c_str(),
+        std::snprintf(buf, sizeof buf, "%s\t%llu\t%s\t%.1f\t%.2f\t%.7g\t%d\t%d\n", r.level.c_str(),
                       static_cast<unsigned long long>(r.seed), r.won ? "yes" : "no", r.seconds,
-                      r.life, r.coins, r.attempts);
+                      r.life, r.coins, r.attempts, r.revived);
         out << buf;
     }
 }

@@ -29,6 +29,7 @@ struct Row {
     float life = 0;
     float coins = 0;  // banked by this level
     int attempts = 1;
+    int revived = 0;  // second chances taken on the way (a video watched, full life again)
 };
 
 // The finger's state, so a press, a drag and a lift are told apart.
@@ -69,7 +70,7 @@ private:
     std::vector<Row> rows_;
 };
 
-// "level seed won seconds life coins attempts", one row a line.
+// "level seed won seconds life coins attempts revived", one row a line.
 void write_table(std::ostream& out, const std::vector<Row>& rows, bool header);
 
 }  // namespace bot
