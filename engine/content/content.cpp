@@ -54,12 +54,39 @@ struct Content::Found {
 
 Content::Content() = default;
 
+namespace {
+
+// [[A, B], ...]: layer pairs whose volumes never meet, either way round.
+std::array<std::uint32_t, 32> ignored_layer_pairs(const json& pairs, const std::string& w) {
+    const std::string key = w + ": \"ignore_layer_collisions\"";
+    if (!pairs.is_array()) throw ContentError(key + " must be an array of [layer, layer] pairs");
+    std::array<std::uint32_t, 32> masks = all_layers_meet();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const json& e = pairs[i];
+        std::string shown = e.dump();
+        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+        const std::string at = key + " entry " + std::to_string(i) + " (" + shown + ")";
+        if (!e.is_array() || e.size() != 2)
+            throw ContentError(at + " must be a pair [layer, layer]");
+        const std::optional<int> a = detail::whole(e[0], 0, 31, false);
+        const std::optional<int> b = detail::whole(e[1], 0, 31, false);
+        if (!a || !b) throw ContentError(at + ": layers must be integers from 0 to 31");
+        masks[*a] &= ~(std::uint32_t{1} << *b);
+        masks[*b] &= ~(std::uint32_t{1} << *a);
+    }
+    return masks;
+}
+
+}  // namespace
+
 Content::Content(fs::path dir) : dir_(std::move(dir)) {
     const fs::path pf = dir_ / "project.json";
     auto j = read_json(pf, (dir_ / "project.json").string());
     if (!j) throw ContentError(pf.string() + ": not found (is --content the content folder?)");
     const std::string w = pf.string();
-    check_keys(*j, {"scenes", "fixed_step", "rays_hit_triggers", "reference_screen", "settings"},
+    check_keys(*j,
+               {"scenes", "fixed_step", "rays_hit_triggers", "ignore_layer_collisions",
+                "reference_screen", "settings"},
                w);
     if (j->contains("scenes")) {
         const json& s = (*j)["scenes"];
@@ -73,6 +100,8 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     project_.fixed_step = num(*j, "fixed_step", 0.02f, w);
     if (project_.fixed_step <= 0) throw ContentError(w + ": \"fixed_step\" must be above 0");
     project_.rays_hit_triggers = flag(*j, "rays_hit_triggers", true, w);
+    if (j->contains("ignore_layer_collisions"))
+        project_.layer_masks = ignored_layer_pairs((*j)["ignore_layer_collisions"], w);
     project_.reference_screen = vecn<2>(*j, "reference_screen", vec2(1280, 720), w);
     if (j->contains("settings")) {
         if (!(*j)["settings"].is_object())

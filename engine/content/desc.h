@@ -2,6 +2,7 @@
 // Descriptions: what content says, validated, before anything exists in a world. The world
 // builds objects from these; the loader that makes them lives in content.h.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,10 +26,19 @@ struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Every layer's volumes meet every layer's.
+constexpr std::array<std::uint32_t, 32> all_layers_meet() {
+    std::array<std::uint32_t, 32> m{};
+    m.fill(~std::uint32_t{0});
+    return m;
+}
+
 struct ProjectSettings {
     std::vector<std::string> scenes;  // build order; the first is where the game starts
     float fixed_step = 0.02f;
     bool rays_hit_triggers = true;
+    // Bit j of layer_masks[i] set: volumes on layers i and j meet. Always symmetric.
+    std::array<std::uint32_t, 32> layer_masks = all_layers_meet();
     vec2 reference_screen{1280, 720};
     nlohmann::json settings = nlohmann::json::object();  // "ads", "maker_url", ...
     int build_index(std::string_view scene) const;       // -1 when not in the list

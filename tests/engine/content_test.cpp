@@ -358,3 +358,44 @@ TEST(Content, ValidationNamesScenesOutsideTheBuildListAndMissingTemplates) {
     engine::World w(mem);
     EXPECT_NO_THROW(w.load_scene_now("s"));
 }
+
+TEST(Content, IgnoredLayerPairsClearBothBitsAndBadEntriesSayWhich) {
+    TempDir dir;
+    dir.write("project.json",
+              R"({"scenes": [], "ignore_layer_collisions": [[8, 8], [8, 31], [0, 2]]})");
+    const auto& m = engine::Content(dir.path).project().layer_masks;
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 32; ++k) {
+            const bool ignored = (i == 8 && k == 8) || (i == 8 && k == 31) || (i == 31 && k == 8) ||
+                                 (i == 0 && k == 2) || (i == 2 && k == 0);
+            EXPECT_EQ(((m[i] >> k) & 1u) == 0, ignored) << i << " with " << k;
+        }
+    EXPECT_EQ(engine::Content().project().layer_masks, engine::all_layers_meet());
+
+    struct Bad {
+        const char* value;
+        const char* mentions;
+    };
+    const std::vector<Bad> cases = {
+        {R"([8, 9])", "entry 0 (8) must be a pair"},
+        {R"({"8": 9})", "array of [layer, layer] pairs"},
+        {R"([[1, 2], [8]])", "entry 1 ([8]) must be a pair"},
+        {R"([[1, 2, 3]])", "entry 0 ([1,2,3]) must be a pair"},
+        {R"([[8, 32]])", "entry 0 ([8,32]): layers must be integers from 0 to 31"},
+        {R"([[-1, 0]])", "entry 0 ([-1,0]): layers"},
+        {R"([[8, 9.0]])", "entry 0 ([8,9.0]): layers"},
+        {R"([["8", 9]])", "entry 0 ([\"8\",9]): layers"},
+    };
+    for (const auto& c : cases) {
+        dir.write("project.json", std::string(R"({"ignore_layer_collisions": )") + c.value + "}");
+        std::string e;
+        try {
+            engine::Content content(dir.path);
+        } catch (const engine::ContentError& err) {
+            e = err.what();
+        }
+        EXPECT_NE(e.find("project.json: \"ignore_layer_collisions\""), std::string::npos)
+            << c.value << ": " << e;
+        EXPECT_NE(e.find(c.mentions), std::string::npos) << c.value << ": " << e;
+    }
+}
