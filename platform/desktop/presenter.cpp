@@ -20,13 +20,13 @@ void Presenter::layout(const engine::World& world, glm::ivec2 size) {
     layout_.build(world, engine::vec2(size), world.project().reference_screen, pixels_per_mm_);
 }
 
-void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,
+void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Held& held,
                      const AdsOverlay* overlay) {
     canvas_.reset_stats();
     scene_.draw(world, size, textures_, canvas_);
     const int text3d = canvas_.draw_calls();
     canvas_.begin_screen(engine::vec2(size));
-    paint_ui(canvas_, layout_, pointer);
+    paint_ui(canvas_, layout_, held);
     if (overlay) overlay->draw(canvas_, engine::vec2(size), layout_.scale());
     canvas_.flush();
     draw_calls_ = scene_.stats().draw_calls + (canvas_.draw_calls() - text3d);

@@ -15,7 +15,7 @@ namespace engine {
 class World;
 }
 namespace ui {
-class Pointer;
+class Held;
 }
 
 namespace desktop {
@@ -35,7 +35,7 @@ public:
     // out.
     void set_pixels_per_mm(float v) { pixels_per_mm_ = v; }
     // Draws the frame into the bound framebuffer, with the layout from the last layout() call.
-    void draw(engine::World& world, glm::ivec2 size, const ui::Pointer& pointer,
+    void draw(engine::World& world, glm::ivec2 size, const ui::Held& held,
               const AdsOverlay* overlay);
     // Draw calls of the last frame: 3D batches, 3D text, UI and overlay.
     int draw_calls() const { return draw_calls_; }

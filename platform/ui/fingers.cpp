@@ -73,6 +73,17 @@ ScreenControls Fingers::screen() const {
     return all;
 }
 
+std::optional<vec2> Fingers::knob(const engine::GameObject* stick) const {
+    for (const auto& f : fingers_)
+        if (auto k = f.pointer.knob(stick)) return k;
+    return std::nullopt;
+}
+
+bool Fingers::pressing(const engine::GameObject* obj) const {
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [obj](const Finger& f) { return f.pointer.pressing(obj); });
+}
+
 const Pointer& Fingers::primary() const {
     for (const auto& f : fingers_)
         if (f.primary) return f.pointer;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "platform/ui/held.h"
 #include "platform/ui/pointer.h"
 
 namespace ui {
 
-class Fingers {
+class Fingers final : public Held {
 public:
     // Screen pixels, origin bottom left; `id` names a finger from its down to its up.
     void down(engine::World& world, const Layout& layout, int id, engine::vec2 pos);
@@ -23,7 +24,10 @@ public:
 
     // What every finger's sticks and hold buttons report together.
     ScreenControls screen() const;
-    // The primary finger's pointer (an idle one when no finger is primary), for drawing.
+    // Every finger's stick knob and pressed button, for drawing.
+    std::optional<engine::vec2> knob(const engine::GameObject* stick) const override;
+    bool pressing(const engine::GameObject* obj) const override;
+    // The primary finger's pointer (an idle one when no finger is primary).
     const Pointer& primary() const;
     std::optional<int> primary_id() const;
     std::size_t count() const { return fingers_.size(); }

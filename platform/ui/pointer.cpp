@@ -46,8 +46,7 @@ void Pointer::drag_stick(const Layout& layout, vec2 pos) {
         return;
     }
     // Full deflection at the edge of the base; the knob never leaves it.
-    const float radius = std::max(std::min(box->size.x, box->size.y) * 0.5f, 1.0f);
-    vec2 d = (pos - box->center) / radius;
+    vec2 d = (pos - box->center) / stick_radius(*box);
     if (const float len = glm::length(d); len > 1) d /= len;
     stick_ = d;
     const engine::UiElement& ui = *obj->ui();

@@ -11,6 +11,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "platform/ui/held.h"
 
 namespace engine {
 class World;
@@ -26,7 +27,7 @@ struct ScreenControls {
     std::set<std::string, std::less<>> buttons;
 };
 
-class Pointer {
+class Pointer final : public Held {
 public:
     // Pixels on the screen, origin bottom left. `layout` is this frame's.
     void press(engine::World& world, const Layout& layout, engine::vec2 pos);
@@ -39,9 +40,9 @@ public:
     // What the on-screen sticks and hold buttons report now.
     const ScreenControls& screen() const { return screen_; }
     // The knob of the stick being dragged, -1..1 each way, when `obj` is that stick.
-    std::optional<engine::vec2> knob(const engine::GameObject* obj) const;
+    std::optional<engine::vec2> knob(const engine::GameObject* obj) const override;
     // Whether the pointer is holding this button or hold button.
-    bool pressing(const engine::GameObject* obj) const {
+    bool pressing(const engine::GameObject* obj) const override {
         return obj && (owner_ == Owner::Button || owner_ == Owner::Hold) && element_.get() == obj;
     }
     // Clicks whose target or operation was not there (each logged as a warning).

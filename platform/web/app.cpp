@@ -282,7 +282,7 @@ void frame() {
     flush_store(a);
 
     a.presenter.layout(w, a.fb);
-    a.presenter.draw(w, a.fb, a.fingers.primary(), &a.overlay);
+    a.presenter.draw(w, a.fb, a.fingers, &a.overlay);
     ++a.frames;
 }
 
@@ -393,11 +393,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
                            : e->has_button                            ? "button"
                                                                       : "";
         if (kind.empty()) continue;
-        boxes.push_back({{"name", b.object->name()},
-                         {"kind", kind},
-                         {"text", e->text},
-                         {"center", {b.center.x, b.center.y}},
-                         {"size", {b.size.x, b.size.y}}});
+        json box = {{"name", b.object->name()},
+                    {"kind", kind},
+                    {"text", e->text},
+                    {"center", {b.center.x, b.center.y}},
+                    {"size", {b.size.x, b.size.y}}};
+        if (kind == "stick") {
+            const engine::vec2 k = ui::stick_look(b, a.fingers).knob;  // where its knob is drawn
+            box["knob"] = {k.x, k.y};
+        }
+        boxes.push_back(std::move(box));
     }
     j["ui"] = boxes;
     if (a.hooks.test_state) j["game"] = a.hooks.test_state(w);

@@ -1,11 +1,13 @@
-// Several fingers at once: both sticks and FIRE held together, each finger on its own, and only
-// the first finger down is the input model's pointer.
+// Several fingers at once: both sticks and FIRE held together, each finger on its own and each
+// stick's knob drawn under its finger, and only the first finger down is the input model's
+// pointer.
 #include "platform/ui/fingers.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
+#include "platform/ui/held.h"
 #include "platform/ui/layout.h"
 
 namespace {
@@ -34,6 +36,16 @@ struct FingersTest : ::testing::Test {
         element("fire", {0, -250}, {120, 120}).ui()->hold = "shoot";
         layout.build(w, {1280, 720}, {1280, 720});
     }
+    // Whether the stick named `name` has its knob drawn at `at` (to a thousandth of a pixel).
+    ::testing::AssertionResult knob_at(const char* name, vec2 at) const {
+        for (const ui::Box& b : layout.boxes()) {
+            if (b.object->name() != name) continue;
+            const vec2 k = ui::stick_look(b, fingers).knob;
+            if (glm::distance(k, at) < 1e-3f) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << name << "'s knob is at " << k.x << "," << k.y;
+        }
+        return ::testing::AssertionFailure() << "no stick " << name;
+    }
 };
 
 TEST_F(FingersTest, TwoSticksAndFireHeldTogetherEachByItsOwnFinger) {
@@ -57,6 +69,28 @@ TEST_F(FingersTest, TwoSticksAndFireHeldTogetherEachByItsOwnFinger) {
     fingers.cancel(w);
     EXPECT_TRUE(fingers.screen().axes.empty());
     EXPECT_EQ(fingers.count(), 0u);
+}
+
+TEST_F(FingersTest, EachHeldSticksKnobIsDrawnUnderItsOwnFinger) {
+    // Sticks centred at (240, 210) and (1040, 210), radius 100; FIRE held by a third finger.
+    fingers.down(w, layout, 7, {240, 210});
+    fingers.down(w, layout, 3, {1040, 210});
+    fingers.down(w, layout, 9, {640, 110});
+    fingers.move(w, layout, 7, {290, 250});   // inside the rim: right under the finger
+    fingers.move(w, layout, 3, {1440, 210});  // far past the rim: stops on it
+    EXPECT_TRUE(knob_at("move", {290, 250}));
+    EXPECT_TRUE(knob_at("look", {1140, 210}));
+    EXPECT_TRUE(fingers.pressing(w.find("fire")));
+    EXPECT_FALSE(fingers.pressing(w.find("move")));
+
+    // The primary finger lifted: the other stick's knob stays under its finger, the freed one
+    // comes back to the centre.
+    ASSERT_EQ(fingers.primary_id(), 7);
+    fingers.up(w, layout, 7, {290, 250});
+    EXPECT_TRUE(knob_at("move", {240, 210}));
+    EXPECT_TRUE(knob_at("look", {1140, 210}));
+    fingers.move(w, layout, 3, {1040, 160});
+    EXPECT_TRUE(knob_at("look", {1040, 160}));
 }
 
 TEST_F(FingersTest, OnlyTheFirstFingerDownIsTheInputsPointer) {
