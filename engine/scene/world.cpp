@@ -27,6 +27,7 @@ World::World(std::shared_ptr<Content> content)
     if (content_) {
         time_.fixed_step = content_->project().fixed_step;
         physics_->set_rays_hit_triggers(content_->project().rays_hit_triggers);
+        physics_->set_layer_masks(content_->project().layer_masks);
     }
 }
 

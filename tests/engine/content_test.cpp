@@ -399,3 +399,24 @@ TEST(Content, IgnoredLayerPairsClearBothBitsAndBadEntriesSayWhich) {
         EXPECT_NE(e.find(c.mentions), std::string::npos) << c.value << ": " << e;
     }
 }
+
+TEST(Content, TheWorldTakesItsLayerPairsFromTheProjectFile) {
+    // A ball on layer 9 over a floor on layer 8: it rests unless the project keeps them apart.
+    const char* scene = R"({"objects": [
+        {"name": "floor", "layer": 8, "colliders": [{"shape": "box", "size": [10, 1, 10]}]},
+        {"name": "ball", "layer": 9, "position": [0, 1, 0], "body": {},
+         "colliders": [{"shape": "sphere", "radius": 0.25}]}]})";
+    for (const bool apart : {false, true}) {
+        TempDir dir;
+        dir.write("project.json", apart ? R"({"ignore_layer_collisions": [[9, 8]]})" : "{}");
+        dir.write("scenes/s.json", scene);
+        engine::World w(std::make_shared<engine::Content>(dir.path));
+        w.load_scene_now("s");
+        for (int i = 0; i < 60; ++i) w.frame(0.02f);
+        const float y = w.find("ball")->position().y;
+        if (apart)
+            EXPECT_LT(y, -1.0f);
+        else
+            EXPECT_NEAR(y, 0.75f, 0.05f);
+    }
+}
