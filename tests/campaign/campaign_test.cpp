@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ TEST_P(Campaign, EveryLevelWonInOrderFromAFreshStart) {
         EXPECT_EQ(r.rows[i].level, std::to_string(i + 1));
         EXPECT_TRUE(r.rows[i].won) << "level " << r.rows[i].level;
         EXPECT_EQ(r.rows[i].attempts, 1) << "level " << r.rows[i].level;
+        EXPECT_EQ(r.rows[i].revived, 0) << "level " << r.rows[i].level;
         EXPECT_GT(r.rows[i].life, 0.0f) << "level " << r.rows[i].level;
     }
     if (levels >= 12) {
@@ -74,6 +77,39 @@ TEST_P(Campaign, EveryLevelWonInOrderFromAFreshStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Campaign, ::testing::Values(1, 2, 3));
+
+// Knocked down, the bot takes the second-chance video; the campaign's network has one to show and
+// it is watched to its end, so the soldier stands again and the row says so. A copy of the game
+// whose first level crowds a knife-only soldier with fat zombies at the start makes sure it falls.
+TEST(Campaign, SecondChanceVideoIsTakenAndCounted) {
+    const fs::path dir = fresh_data("crowded");
+    const fs::path content = dir / "content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    const fs::path level = content / "scenes" / "1.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    for (float x : {-2.5f, -1.0f, 1.0f, 2.5f})
+        for (float z : {3.0f, 5.0f})
+            scene["objects"].push_back(
+                {{"name", "enemy"}, {"prefab", "Prefab/zombie_fat"}, {"position", {x, 0, z}}});
+    std::ofstream(level) << scene.dump();
+
+    bot::CampaignOptions o;
+    o.content = content.string();
+    o.data = (dir / "data").string();
+    fs::create_directories(o.data);
+    o.last_level = 1;
+    o.max_frames = 5000;  // the menus, then about a minute of the level
+    const bot::CampaignResult r = bot::play_campaign(o);
+    ASSERT_EQ(r.error, "");
+    std::ostringstream table;
+    bot::write_table(table, r.rows, true);
+    SCOPED_TRACE(table.str());
+    ASSERT_FALSE(r.rows.empty());
+    EXPECT_EQ(r.rows[0].level, "1");
+    EXPECT_EQ(r.rows[0].attempts, 1);
+    EXPECT_EQ(r.rows[0].revived, 1) << "one video a level: the second fall ends the attempt";
+    fs::remove_all(dir);
+}
 
 // The grid the bot walks by: around walls, never through them, and as near as it can get to a
 // goal it cannot reach.
