@@ -622,6 +622,12 @@ vec2 Bot::retreat(const Seen& s, vec2 away) const {
             if (grid_.blocked(ahead + side * k)) score -= 0.5f;
         for (vec2 h : s.hazards)
             if (glm::length(ahead - h) < 2.5f) score -= 2.0f;
+        // Badly hurt: backing off over a life pick-up heals on the way.
+        if (life_ < 0.5f)
+            for (vec2 l : s.lives) {
+                const float dl = glm::length(l - s.pos);
+                if (dl < 10.0f && dl > 0.1f) score += glm::dot(d, (l - s.pos) / dl) * 1.0f;
+            }
         for (vec2 z : s.zombies) {
             const float dz = glm::length(ahead - z);
             if (dz < 3.5f) score -= (3.5f - dz);
@@ -751,18 +757,24 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
         bool have_goal = false;
         float best = 1e9f;
         // Pick-ups close by first (not those it has already failed to reach).
+        // Hurt, a life pick-up is worth going out of the way for, before ammunition.
+        const std::size_t ammo_kinds = s.pickups.size();
         std::vector<vec2> wanted = s.pickups;
-        if (life_ < 0.75f) wanted.insert(wanted.end(), s.lives.begin(), s.lives.end());
-        for (vec2 p : wanted) {
+        if (life_ < 0.85f) wanted.insert(wanted.end(), s.lives.begin(), s.lives.end());
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const vec2 p = wanted[i];
+            const bool life = i >= ammo_kinds;
             const float d = glm::length(p - s.pos);
             bool given_up = false;
             for (vec2 g : given_up_)
                 if (glm::length(g - p) < 0.5f) given_up = true;
-            if (!given_up && d < 12.0f && d < best) {
-                best = d;
+            const float reach = life && life_ < 0.6f ? 25.0f : 12.0f;
+            const float cost = life ? d * 0.5f : d;
+            if (!given_up && d < reach && cost < best) {
+                best = cost;
                 goal = p;
                 have_goal = true;
-                why_ = "pick-up";
+                why_ = life ? "life" : "pick-up";
             }
         }
         // A crate not yet opened when a weapon has run dry: stand in it until it opens.
