@@ -77,6 +77,21 @@ std::array<std::uint32_t, 32> ignored_layer_pairs(const json& pairs, const std::
     return masks;
 }
 
+// [A, ...]: layers ray casts skip as well as layer 2.
+std::uint32_t ray_skipped(const json& layers, const std::string& w) {
+    const std::string key = w + ": \"rays_skip_layers\"";
+    if (!layers.is_array()) throw ContentError(key + " must be an array of layers from 0 to 31");
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::optional<int> l = detail::whole(layers[i], 0, 31, false);
+        if (!l)
+            throw ContentError(key + " entry " + std::to_string(i) +
+                               " must be a layer from 0 to 31");
+        bits |= std::uint32_t{1} << *l;
+    }
+    return bits;
+}
+
 }  // namespace
 
 Content::Content(fs::path dir) : dir_(std::move(dir)) {
@@ -86,7 +101,7 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     const std::string w = pf.string();
     check_keys(*j,
                {"scenes", "fixed_step", "rays_hit_triggers", "ignore_layer_collisions",
-                "reference_screen", "settings"},
+                "rays_skip_layers", "reference_screen", "settings"},
                w);
     if (j->contains("scenes")) {
         const json& s = (*j)["scenes"];
@@ -102,6 +117,8 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     project_.rays_hit_triggers = flag(*j, "rays_hit_triggers", true, w);
     if (j->contains("ignore_layer_collisions"))
         project_.layer_masks = ignored_layer_pairs((*j)["ignore_layer_collisions"], w);
+    if (j->contains("rays_skip_layers"))
+        project_.ray_skipped_layers |= ray_skipped((*j)["rays_skip_layers"], w);
     project_.reference_screen = vecn<2>(*j, "reference_screen", vec2(1280, 720), w);
     if (j->contains("settings")) {
         if (!(*j)["settings"].is_object())

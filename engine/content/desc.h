@@ -39,6 +39,8 @@ struct ProjectSettings {
     bool rays_hit_triggers = true;
     // Bit j of layer_masks[i] set: volumes on layers i and j meet. Always symmetric.
     std::array<std::uint32_t, 32> layer_masks = all_layers_meet();
+    // Bit i set: ray casts skip layer i. Layer 2 always.
+    std::uint32_t ray_skipped_layers = 1u << 2;
     vec2 reference_screen{1280, 720};
     nlohmann::json settings = nlohmann::json::object();  // "ads", "maker_url", ...
     int build_index(std::string_view scene) const;       // -1 when not in the list

@@ -58,8 +58,13 @@ public:
     // deliver enter/stay/exit to components. The world sets Time::delta to `dt` around it.
     void step(float dt);
 
+    // Ray casts that name no layers see these (the project may skip more layers than layer 2).
+    void set_ray_mask(unsigned mask) { ray_mask_ = mask; }
+    std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length) const {
+        return raycast(origin, direction, length, ray_mask_);
+    }
     std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length,
-                                  unsigned layer_mask = kDefaultRayMask) const;
+                                  unsigned layer_mask) const;
 
     // Parts calling back (Body/Collider setters).
     void body_changed(Body& b);
@@ -88,6 +93,7 @@ private:
     // By handle slot, for mapping the server's answers back.
     std::vector<Body*> body_by_slot_;
     std::vector<Collider*> volume_by_slot_;
+    unsigned ray_mask_ = kDefaultRayMask;
 };
 
 }  // namespace engine

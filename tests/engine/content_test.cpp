@@ -359,64 +359,81 @@ TEST(Content, ValidationNamesScenesOutsideTheBuildListAndMissingTemplates) {
     EXPECT_NO_THROW(w.load_scene_now("s"));
 }
 
-TEST(Content, IgnoredLayerPairsClearBothBitsAndBadEntriesSayWhich) {
+TEST(Content, LayerSettingsReadIntoMasksAndBadEntriesSayWhich) {
     TempDir dir;
-    dir.write("project.json",
-              R"({"scenes": [], "ignore_layer_collisions": [[8, 8], [8, 31], [0, 2]]})");
-    const auto& m = engine::Content(dir.path).project().layer_masks;
+    dir.write("project.json", R"({"scenes": [], "rays_skip_layers": [9, 31],
+        "ignore_layer_collisions": [[8, 8], [8, 31], [0, 2]]})");
+    const engine::ProjectSettings p = engine::Content(dir.path).project();
     for (int i = 0; i < 32; ++i)
         for (int k = 0; k < 32; ++k) {
             const bool ignored = (i == 8 && k == 8) || (i == 8 && k == 31) || (i == 31 && k == 8) ||
                                  (i == 0 && k == 2) || (i == 2 && k == 0);
-            EXPECT_EQ(((m[i] >> k) & 1u) == 0, ignored) << i << " with " << k;
+            EXPECT_EQ(((p.layer_masks[i] >> k) & 1u) == 0, ignored) << i << " with " << k;
         }
-    EXPECT_EQ(engine::Content().project().layer_masks, engine::all_layers_meet());
+    // Layer 2 stays skipped whatever the list says.
+    EXPECT_EQ(p.ray_skipped_layers, (1u << 2) | (1u << 9) | (1u << 31));
+    const engine::ProjectSettings none = engine::Content().project();
+    EXPECT_EQ(none.layer_masks, engine::all_layers_meet());
+    EXPECT_EQ(none.ray_skipped_layers, 1u << 2);
 
     struct Bad {
+        const char* key;
         const char* value;
         const char* mentions;
     };
     const std::vector<Bad> cases = {
-        {R"([8, 9])", "entry 0 (8) must be a pair"},
-        {R"({"8": 9})", "array of [layer, layer] pairs"},
-        {R"([[1, 2], [8]])", "entry 1 ([8]) must be a pair"},
-        {R"([[1, 2, 3]])", "entry 0 ([1,2,3]) must be a pair"},
-        {R"([[8, 32]])", "entry 0 ([8,32]): layers must be integers from 0 to 31"},
-        {R"([[-1, 0]])", "entry 0 ([-1,0]): layers"},
-        {R"([[8, 9.0]])", "entry 0 ([8,9.0]): layers"},
-        {R"([["8", 9]])", "entry 0 ([\"8\",9]): layers"},
+        {"ignore_layer_collisions", R"([8, 9])", "entry 0 (8) must be a pair"},
+        {"ignore_layer_collisions", R"({"8": 9})", "array of [layer, layer] pairs"},
+        {"ignore_layer_collisions", R"([[1, 2], [8]])", "entry 1 ([8]) must be a pair"},
+        {"ignore_layer_collisions", R"([[1, 2, 3]])", "entry 0 ([1,2,3]) must be a pair"},
+        {"ignore_layer_collisions", R"([[8, 32]])",
+         "entry 0 ([8,32]): layers must be integers from 0 to 31"},
+        {"ignore_layer_collisions", R"([[-1, 0]])", "entry 0 ([-1,0]): layers"},
+        {"ignore_layer_collisions", R"([[8, 9.0]])", "entry 0 ([8,9.0]): layers"},
+        {"ignore_layer_collisions", R"([["8", 9]])", "entry 0 ([\"8\",9]): layers"},
+        {"rays_skip_layers", "9", "must be an array of layers"},
+        {"rays_skip_layers", "[9, 32]", "entry 1 must be a layer from 0 to 31"},
+        {"rays_skip_layers", "[[9]]", "entry 0 must be a layer"},
     };
     for (const auto& c : cases) {
-        dir.write("project.json", std::string(R"({"ignore_layer_collisions": )") + c.value + "}");
+        dir.write("project.json", std::string("{\"") + c.key + "\": " + c.value + "}");
         std::string e;
         try {
             engine::Content content(dir.path);
         } catch (const engine::ContentError& err) {
             e = err.what();
         }
-        EXPECT_NE(e.find("project.json: \"ignore_layer_collisions\""), std::string::npos)
+        EXPECT_NE(e.find(std::string("project.json: \"") + c.key + "\""), std::string::npos)
             << c.value << ": " << e;
         EXPECT_NE(e.find(c.mentions), std::string::npos) << c.value << ": " << e;
     }
 }
 
-TEST(Content, TheWorldTakesItsLayerPairsFromTheProjectFile) {
-    // A ball on layer 9 over a floor on layer 8: it rests unless the project keeps them apart.
+TEST(Content, TheWorldTakesItsLayerSettingsFromTheProjectFile) {
+    // A ball on layer 9 over a floor on layer 8: it rests and a ray finds the floor unless the
+    // project keeps the layers apart and has rays skip the floor's.
     const char* scene = R"({"objects": [
         {"name": "floor", "layer": 8, "colliders": [{"shape": "box", "size": [10, 1, 10]}]},
         {"name": "ball", "layer": 9, "position": [0, 1, 0], "body": {},
          "colliders": [{"shape": "sphere", "radius": 0.25}]}]})";
     for (const bool apart : {false, true}) {
         TempDir dir;
-        dir.write("project.json", apart ? R"({"ignore_layer_collisions": [[9, 8]]})" : "{}");
+        dir.write(
+            "project.json",
+            apart ? R"({"ignore_layer_collisions": [[9, 8]], "rays_skip_layers": [8]})" : "{}");
         dir.write("scenes/s.json", scene);
         engine::World w(std::make_shared<engine::Content>(dir.path));
         w.load_scene_now("s");
         for (int i = 0; i < 60; ++i) w.frame(0.02f);
         const float y = w.find("ball")->position().y;
-        if (apart)
+        const auto ray = w.physics().raycast({3, 5, 0}, {0, -1, 0}, 10);
+        if (apart) {
             EXPECT_LT(y, -1.0f);
-        else
+            EXPECT_FALSE(ray);
+        } else {
             EXPECT_NEAR(y, 0.75f, 0.05f);
+            ASSERT_TRUE(ray);
+            EXPECT_EQ(ray->object, w.find("floor"));
+        }
     }
 }
