@@ -165,7 +165,7 @@ def level_5():
 @plan
 def level_6():
     lv = Level(6, "HIGHWAY", "Drive! Hold the left half to go, the right half to back up; tilt to steer.",
-               music=2, car=True, look="road")
+               music="sound/music3", car=True, look="road")
     lv.corridor(-7, 7, -10, 330, height=1.2, color=(0.6, 0.6, 0.62), ground=(0.2, 0.2, 0.22))
     for z in range(0, 330, 12):
         lv.deco(lv.uid("stripe"), (0, 0.01, z), (0.25, 0.02, 5), (0.9, 0.85, 0.5))
@@ -280,7 +280,7 @@ def level_9():
 @plan
 def level_10():
     lv = Level(10, "THE BRIDGE", "Floor it across the bridge. Acid pipes hang from the girders.",
-               music=2, car=True, look="road")
+               music="sound/music3", car=True, look="road")
     lv.corridor(-6, 6, -10, 380, height=1.4, color=(0.5, 0.3, 0.2), ground=(0.32, 0.3, 0.28))
     lv.deco("river", (0, -3, 185), (80, 0.2, 420), (0.15, 0.25, 0.4))
     for z in range(10, 380, 20):

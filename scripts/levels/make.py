@@ -33,6 +33,8 @@ class Level:
                      "road": ("road", "wall_town"), "metal": ("metal", "wall_night")}.get(look)
         self.title = title
         self.hint = hint
+        # the music player's choice (0 silence, 1 title and map, 2 levels on foot), or the path of a
+        # clip the player does not hold, which the level then plays itself
         self.music = music
         self.car = car
         self.objects = []
@@ -243,15 +245,25 @@ class Level:
         if player_yaw:
             p["rotation"] = [0, player_yaw, 0]
         scene.append(p)
+        own_music = isinstance(self.music, str)
         scene.append({"name": "music choice",
-                      "components": [{"type": "selectSound", "fields": {"soundnum": self.music}}]})
+                      "components": [{"type": "selectSound",
+                                      "fields": {"soundnum": 0 if own_music else self.music}}]})
+        if own_music:
+            # The keep-alive player holds two tracks; for any other, it falls silent and the level
+            # plays its own, looped, as loud as the player would.
+            scene.append({"name": "level music",
+                          "audio": {"clip": self.music, "loop": True, "volume": 0.6, "play_on_start": True}})
         scene.append({"id": "sounds", "name": "sounds",
                       "components": [{"type": "gOver_s", "fields": {"sou": ["#snd_play", "#snd_over"]}}],
                       "children": [
+                          # heard each time gOver_s shows them, not when the level loads
                           {"id": "snd_play", "name": "play sound",
-                           "audio": {"clip": "sound/play", "volume": 0.5, "play_on_start": True}},
+                           "audio": {"clip": "sound/play", "volume": 0.5},
+                           "components": [{"type": "playshown"}]},
                           {"id": "snd_over", "name": "game over sound",
-                           "audio": {"clip": "sound/gameover", "play_on_start": True}}]})
+                           "audio": {"clip": "sound/gameover"},
+                           "components": [{"type": "playshown"}]}]})
         scene += self.hud()
         return {"objects": scene}
 
