@@ -198,7 +198,7 @@ void Bot::see(const engine::World& world, const ui::Layout& layout, Seen& s) con
         if (o.parent() || !o.active() || o.removed()) continue;
         const std::string& n = o.name();
         const vec2 p = flat(o.position());
-        if (n == "enemy") {
+        if (n == "enemy" || n == "enemywall") {  // one that sees a wall ahead looks the same
             s.zombies.push_back(p);
             // The fat kind is plain to see: a body half as wide again.
             bool wide = false;
@@ -467,7 +467,8 @@ void Bot::rebuild_grid(const engine::World& world, const Seen& s) {
         const std::string& rn = root->name();
         // The living and the dead walk about, and the stacks of boxes burst when run into; bins,
         // wrecks and the like stand in the way.
-        if (rn == "Player" || rn == "Dead" || rn == "enemy" || rn == "dead" || rn == "boxes")
+        if (rn == "Player" || rn == "Dead" || rn == "enemy" || rn == "enemywall" || rn == "dead" ||
+            rn == "boxes")
             continue;
         for (auto& c : o.colliders()) {
             if (!c->enabled() || c->trigger()) continue;
