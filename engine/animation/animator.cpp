@@ -329,8 +329,19 @@ void Animator::advance(GameObject& owner, float dt) {
         }
     }
 
-    for (const auto& track : clip.tracks) {
-        GameObject* target = track.target.empty() ? &owner : owner.find_child(track.target);
+    if (bound_ctrl_ != ctrl || bound_state_ != s || bound_owner_ != &owner ||
+        bound_hierarchy_ != owner.hierarchy_version()) {
+        bound_ctrl_ = ctrl;
+        bound_state_ = s;
+        bound_owner_ = &owner;
+        bound_hierarchy_ = owner.hierarchy_version();
+        targets_.clear();
+        for (const auto& track : clip.tracks)
+            targets_.push_back(track.target.empty() ? &owner : owner.find_child(track.target));
+    }
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
+        GameObject* target = targets_[i];
         if (!target) continue;  // the object lacks that child: nothing to pose
         const vec3 v = track.sample(time_);
         switch (track.property) {

@@ -1,6 +1,7 @@
 #pragma once
 // Animator: int and float parameters, a controller whose states are chosen by rules on them, clips
 // that key child transforms, and events that call an operation on the object's components.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ private:
     int state_ = -1;
     float time_ = 0;
     std::vector<const AnimEvent*> due_;  // events of this frame, reused to avoid allocation
+    // Track targets, looked up by path once per state and hierarchy rather than every frame.
+    std::shared_ptr<const AnimController> bound_ctrl_;
+    int bound_state_ = -1;
+    const GameObject* bound_owner_ = nullptr;
+    std::uint64_t bound_hierarchy_ = 0;
+    std::vector<GameObject*> targets_;
 };
 
 }  // namespace engine

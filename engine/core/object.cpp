@@ -36,7 +36,12 @@ void GameObject::set_name(std::string_view name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = name;
+    hierarchy_changed();
     if (in_world_) world_->on_renamed(*this, old);
+}
+
+void GameObject::hierarchy_changed() {
+    for (GameObject* o = this; o; o = o->parent_) ++o->hierarchy_version_;
 }
 
 void GameObject::set_layer(int layer) {
@@ -81,9 +86,13 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_->hierarchy_changed();
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->hierarchy_changed();
+    }
     if (keep_world) {
         set_position(wp);
         set_rotation(wr);
@@ -260,6 +269,7 @@ Component& GameObject::add_component(std::unique_ptr<Component> c) {
     Component& ref = *c;
     if (!c->class_info_) c->class_info_ = Registry::instance().find(std::type_index(typeid(ref)));
     components_.push_back(std::move(c));
+    if (in_world_) world_->on_component_added(*this);
     if (in_world_ && !world_->constructing()) ref.awake();
     return ref;
 }
@@ -271,7 +281,10 @@ Component* GameObject::get_by_type(std::string_view type_name) const {
 }
 
 AudioSource& GameObject::add_audio() {
-    if (!audio_) audio_ = std::make_unique<AudioSource>();
+    if (!audio_) {
+        audio_ = std::make_unique<AudioSource>();
+        if (in_world_) world_->on_audio_added(*this);
+    }
     return *audio_;
 }
 UiElement& GameObject::add_ui() {
@@ -291,7 +304,10 @@ Text3D& GameObject::add_text3d() {
     return *text3d_;
 }
 Animator& GameObject::add_animator() {
-    if (!animator_) animator_ = std::make_unique<Animator>();
+    if (!animator_) {
+        animator_ = std::make_unique<Animator>();
+        if (in_world_) world_->on_animator_added(*this);
+    }
     return *animator_;
 }
 Body& GameObject::add_body() {

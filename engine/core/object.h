@@ -58,6 +58,9 @@ public:
     // A child by name, or a path of names "a/b/c" below this object.
     GameObject* find_child(std::string_view path) const;
     GameObject* root();
+    // Bumped when a child is added, removed or renamed anywhere below (or this one is renamed),
+    // so lookups by path can be kept until it changes.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
 
     // Transform, local
     vec3 local_position() const { return local_pos_; }
@@ -134,6 +137,7 @@ private:
     friend class World;
     void refresh_active(bool parent_active);
     void touch_transform();
+    void hierarchy_changed();
     quat parent_rotation() const;
 
     World* world_;
@@ -147,9 +151,12 @@ private:
     bool removed_ = false;
     bool in_world_ = false;
     bool joined_physics_ = false;  // its volumes are in the physics world
+    bool has_components_ = false;  // listed by the world for the frame's passes
+    bool unstarted_ = false;       // some component has not started yet
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    std::uint64_t hierarchy_version_ = 0;
 
     vec3 local_pos_{0.0f};
     quat local_rot_{1, 0, 0, 0};

@@ -111,6 +111,41 @@ GameObject& World::create(std::string name, GameObject* parent) {
     return ref;
 }
 
+void World::Roster::add(GameObject& obj) {
+    // Mostly the newest object; an older one finds its place by serial.
+    if (list.empty() || list.back()->serial() < obj.serial()) {
+        list.push_back(&obj);
+        return;
+    }
+    auto at = std::lower_bound(list.begin(), list.end(), obj.serial(),
+                               [](GameObject* o, std::uint64_t s) { return o->serial() < s; });
+    list.insert(at, &obj);
+    ++moved;
+}
+
+void World::Roster::purge_removed() {
+    if (std::erase_if(list, [](GameObject* o) { return o->removed(); }) > 0) ++moved;
+}
+
+void World::on_component_added(GameObject& obj) {
+    if (!obj.has_components_) {
+        obj.has_components_ = true;
+        with_components_.add(obj);
+    }
+    if (!obj.unstarted_) {
+        obj.unstarted_ = true;
+        unstarted_.add(obj);
+    }
+}
+
+void World::on_animator_added(GameObject& obj) {
+    animated_.add(obj);
+}
+
+void World::on_audio_added(GameObject& obj) {
+    audible_.add(obj);
+}
+
 // Resolves "#id" within one instantiated file.
 class LoadContext : public FieldContext {
 public:
@@ -304,10 +339,9 @@ void World::remove_now(GameObject& obj) {
     if (obj.parent_) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+        obj.parent_->hierarchy_changed();
         obj.parent_ = nullptr;
     }
-    if (!joining_.empty())
-        joining_.erase(std::remove(joining_.begin(), joining_.end(), &obj), joining_.end());
     auto p = pressed_.lock();
     if (p.get() == &obj) pressed_.reset();
 }
@@ -333,10 +367,14 @@ void World::flush_removals() {
         any = true;
     }
     removals_.clear();
-    if (any)
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return o->removed(); }),
-                       objects_.end());
+    if (!any) return;
+    // One pass over each list for all of this frame's removals.
+    std::erase_if(joining_, [](GameObject* o) { return o->removed(); });
+    with_components_.purge_removed();
+    unstarted_.purge_removed();
+    animated_.purge_removed();
+    audible_.purge_removed();
+    std::erase_if(objects_, [](const auto& o) { return o->removed(); });
 }
 
 // ---- scenes
@@ -391,7 +429,7 @@ void World::change_scene() {
 // ---------------------------------------------------------------------------------
 
 void World::application_pause(bool paused) {
-    each_component(objects_.size(), [paused](Component& c) { c.on_application_pause(paused); });
+    each_component(next_serial_, [paused](Component& c) { c.on_application_pause(paused); });
 }
 
 void World::press(GameObject* obj) {
@@ -440,24 +478,59 @@ void World::dispatch_pointer() {
 // -----------------------------------------------------------------------------------
 
 template <class F>
-void World::each_component(std::size_t n, F&& fn) {
-    // By index: handlers may spawn (appending) but removal waits for the end of the frame.
-    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
+void World::each_listed(Roster& r, std::uint64_t below, F&& fn) {
+    std::uint64_t moved = r.moved;
+    for (std::size_t i = 0; i < r.list.size();) {
+        const std::uint64_t serial = r.list[i]->serial();
+        if (serial >= below) break;  // made during this pass: next frame
+        fn(*r.list[i]);
+        if (r.moved == moved) {
+            ++i;
+            continue;
+        }
+        // An older object joined the list (or removals purged it): go on after this one.
+        moved = r.moved;
+        i = static_cast<std::size_t>(
+            std::upper_bound(r.list.begin(), r.list.end(), serial,
+                             [](std::uint64_t s, GameObject* o) { return s < o->serial(); }) -
+            r.list.begin());
+    }
+}
+
+template <class F>
+void World::each_component(std::uint64_t below, F&& fn) {
+    // By index: handlers may add components (appending) but removal waits for the end of the
+    // frame.
+    each_listed(with_components_, below, [&fn](GameObject& o) {
         for (std::size_t k = 0; k < o.components().size(); ++k) {
             if (!o.active() || o.removed()) break;
             Component& c = *o.components()[k];
             if (c.enabled) fn(c);
         }
-    }
+    });
 }
 
 void World::start_phase() {
-    each_component(objects_.size(), [](Component& c) {
-        if (c.started_) return;
-        c.started_ = true;
-        c.start();
-    });
+    // Only objects with a component not yet started; those stay listed until all have.
+    if (!unstarted_.list.empty()) {
+        each_listed(unstarted_, next_serial_, [](GameObject& o) {
+            for (std::size_t k = 0; k < o.components().size(); ++k) {
+                if (!o.active() || o.removed()) break;
+                Component& c = *o.components()[k];
+                if (!c.enabled || c.started_) continue;
+                c.started_ = true;
+                c.start();
+            }
+        });
+        std::erase_if(unstarted_.list, [](GameObject* o) {
+            if (!o->removed())
+                for (auto& c : o->components())
+                    if (!c->started_) return false;
+            o->unstarted_ = false;
+            return true;
+        });
+        ++unstarted_.moved;
+    }
     // Volumes of objects created before this frame join the physics now, in creation order.
     if (!joining_.empty()) {
         std::vector<GameObject*> joining;
@@ -507,24 +580,21 @@ void World::frame(float real_seconds) {
     }
 
     // Per-frame steps, in creation order; objects spawned now wait for the next frame.
-    const std::size_t n = objects_.size();
-    each_component(n, [](Component& c) {
+    const std::uint64_t below = next_serial_;
+    each_component(below, [](Component& c) {
         if (c.started_) c.update();
     });
 
     // Animators
     if (time_.frame_delta > 0) {
-        for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (o.animator() && o.active() && !o.removed())
-                o.animator()->advance(o, time_.frame_delta);
-        }
+        each_listed(animated_, below, [this](GameObject& o) {
+            if (o.active() && !o.removed()) o.animator()->advance(o, time_.frame_delta);
+        });
     }
 
     // Audio sources play on real time unless audio is paused.
     if (!audio_.paused) {
-        for (auto& o : objects_)
-            if (o->audio()) o->audio()->advance(time_.unscaled_delta);
+        for (GameObject* o : audible_.list) o->audio()->advance(time_.unscaled_delta);
     }
 
     flush_removals();

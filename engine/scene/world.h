@@ -113,6 +113,9 @@ public:
     // Object bookkeeping called by GameObject.
     void on_renamed(GameObject& obj, const std::string& old_name);
     void on_activity_changed(GameObject& obj, bool active);
+    void on_component_added(GameObject& obj);
+    void on_animator_added(GameObject& obj);
+    void on_audio_added(GameObject& obj);
     bool constructing() const { return constructing_ > 0; }
 
 private:
@@ -123,8 +126,20 @@ private:
     void flush_removals();
     void change_scene();
     void start_phase();
+    // Objects of one kind (with components, not yet started, animated, audible) in creation
+    // order, so the frame's passes skip the many objects that are bare transforms.
+    struct Roster {
+        std::vector<GameObject*> list;
+        std::uint64_t moved = 0;  // bumped when entries shift: an insertion before the end, a purge
+        void add(GameObject& obj);
+        void purge_removed();
+    };
+    // Each object of `r` made before serial `below`; handlers may add to `r` meanwhile.
     template <class F>
-    void each_component(std::size_t n, F&& fn);  // enabled components of the first n objects
+    void each_listed(Roster& r, std::uint64_t below, F&& fn);
+    // Enabled components of active objects made before serial `below`, in creation order.
+    template <class F>
+    void each_component(std::uint64_t below, F&& fn);
     void dispatch_pointer();
     void build(GameObject& obj, const ObjectDesc& desc, class LoadContext& ctx);
     GameObject& place_instance(const ObjectDesc& desc, GameObject* parent);
@@ -146,6 +161,7 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> joining_;                  // created since the last start phase
+    Roster with_components_, unstarted_, animated_, audible_;
     std::uint64_t next_serial_ = 1;
     int constructing_ = 0;
 

@@ -23,7 +23,7 @@ int g_frame = 0;
 std::shared_ptr<const AnimController> g_swap_to;  // what the "swap" operation installs
 
 class AnimProbe : public engine::Component {
-  public:
+public:
     static void reflect(engine::ClassBuilder<AnimProbe>& b) {
         b.op("shoot_on", &AnimProbe::shoot_on)
             .op("ani_return", &AnimProbe::ani_return)
@@ -43,14 +43,14 @@ class AnimProbe : public engine::Component {
         object().animator()->controller = g_swap_to;
     }
 
-  private:
+private:
     void note(const std::string& what) { g_fired.push_back(what + "@" + std::to_string(g_frame)); }
 };
 ZF_COMPONENT(AnimProbe, "test_anim_probe");
 
 // A component without any of the operations: events must pass it by.
 class Bystander : public engine::Component {
-  public:
+public:
     static void reflect(engine::ClassBuilder<Bystander>&) {}
 };
 ZF_COMPONENT(Bystander, "test_anim_bystander");
@@ -70,7 +70,7 @@ const char* kFiring = R"({
   ]})";
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_fired.clear();
         g_frame = 0;
@@ -300,6 +300,37 @@ TEST_F(AnimatorTest, TracksPoseChildrenBeforeEventsFire) {
     run(1, 5.0f);  // holds the last pose at the end
     EXPECT_EQ(arm.local_position(), vec3(2, 4, 0));
     EXPECT_EQ(obj->local_scale(), vec3(3, 1, 1));
+}
+
+// Track targets follow the hierarchy as it is at each frame: renamed, moved, new and removed
+// children.
+TEST_F(AnimatorTest, TracksFindTheirChildAfterTheHierarchyChanges) {
+    anim->controller = parse(R"({"states": [{"name": "a", "clip": {"length": 1, "loop": true,
+      "tracks": [{"target": "arm/hand", "property": "position", "keys": [[0, [1, 1, 1]]]}]}}]})");
+    GameObject& arm = world.create("arm", obj);
+    GameObject& first = world.create("hand", &arm);
+    run(1, 0.1f);
+    EXPECT_EQ(first.local_position(), vec3(1, 1, 1));
+
+    first.set_local_position(vec3(0));
+    first.set_name("old hand");
+    GameObject& second = world.create("hand", &arm);
+    run(1, 0.1f);
+    EXPECT_EQ(first.local_position(), vec3(0)) << "renamed away";
+    EXPECT_EQ(second.local_position(), vec3(1, 1, 1));
+
+    GameObject& stray = world.create("hand");
+    second.set_parent(nullptr);
+    second.set_local_position(vec3(0));
+    stray.set_parent(&arm);
+    run(1, 0.1f);
+    EXPECT_EQ(second.local_position(), vec3(0)) << "moved out";
+    EXPECT_EQ(stray.local_position(), vec3(1, 1, 1)) << "moved in";
+
+    world.destroy(stray);
+    world.frame(0);  // removed at the end of the frame
+    run(1, 0.1f);    // nothing left to pose, and nothing dangling
+    EXPECT_EQ(first.local_position(), vec3(0));
 }
 
 TEST_F(AnimatorTest, AnEventThatSwapsTheControllerEndsThatFramesEvents) {

@@ -191,3 +191,29 @@ TEST_F(FrameTest, StaticsResetToClassStart) {
     probe::starts = 4;
     EXPECT_EQ(s->get(), json(4));
 }
+
+TEST_F(FrameTest, ComponentsStartInCreationOrderOnceTheyFindTheirObjectActiveAndEnabled) {
+    World w;
+    auto& a = w.create("a");
+    auto& b = w.create("b");
+    auto& c = w.create("c");
+    a.add<probe>().label = "a1";
+    b.add<probe>().label = "b";
+    b.set_active(false);
+    w.frame(1.0f / 60);  // a1 starts; b waits while hidden; c has nothing yet
+    c.add<probe>().label = "c";
+    a.add<probe>().label = "a2";  // an older object gains a component after a newer one did
+    b.set_active(true);
+    auto& a3 = a.add<probe>();
+    a3.label = "a3";
+    a3.enabled = false;
+    w.frame(1.0f / 60);
+    a3.enabled = true;
+    w.frame(1.0f / 60);
+    std::vector<std::string> seen;
+    for (auto& l : journal().lines)
+        if (l.rfind("start ", 0) == 0 || l.find("@2") != std::string::npos) seen.push_back(l);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start a1@1", "start a2@2", "start b@2", "start c@2",
+                                              "update a1@2", "update a2@2", "update b@2",
+                                              "update c@2", "start a3@3"}));
+}
