@@ -1,6 +1,7 @@
 // The web build in headless Chromium, driven over the DevTools protocol: the first frame and a
-// picture of the title, START tapped with a finger, both sticks held at once by two fingers, the
-// page hidden behind another tab pausing the game, and a stored level that survives a reload.
+// picture of the title, START tapped with a finger, both sticks held at once by two fingers (each
+// knob drawn under its own finger), the page hidden behind another tab pausing the game, and a
+// stored level that survives a reload.
 //   node browser_test.mjs SITE_DIR CHROMIUM OUT_DIR
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -165,8 +166,19 @@ async function main() {
             await page.touch('touchStart', [{ ...move, id: 11 }, { ...look, id: 12 }]);
             const r = sticks[0].size[0] / st.dpr / 2, rl = sticks[1].size[0] / st.dpr / 2;
             await page.touch('touchMove', [{ x: move.x, y: move.y - r, id: 11 }, { x: look.x + rl, y: look.y, id: 12 }]);
+            await page.frames(2);
             const held = await page.state();
             check(held.fingers === 2, `both fingers held (${held.fingers})`);
+            // Each stick's knob is drawn under its own finger (canvas pixels, origin bottom left).
+            const fingerAt = (p) => [p.x * held.dpr, held.screen[1] - p.y * held.dpr];
+            const knobs = [[sticks[0], fingerAt({ x: move.x, y: move.y - r })], [sticks[1], fingerAt({ x: look.x + rl, y: look.y })]];
+            for (const [stick, finger] of knobs) {
+                const now = held.ui.find((b) => b.name === stick.name && b.kind === 'stick');
+                const off = now && now.knob ? Math.hypot(now.knob[0] - finger[0], now.knob[1] - finger[1]) : Infinity;
+                check(off < 3, `the ${stick.name} knob is drawn under its finger (${off.toFixed(1)} px off)`);
+            }
+            const sticksShot = await page.send('Page.captureScreenshot', { format: 'png' });
+            writeFileSync(path.join(outDir, 'web-sticks.png'), Buffer.from(sticksShot.data, 'base64'));
             await page.frames(40);
             const after = (await page.state()).game.soldier;
             await page.touch('touchEnd', []);
