@@ -13,7 +13,10 @@ constexpr float kFriction = 0.7746f;
 }  // namespace
 
 void Server::State::add_rb(BodyRec& r) {
+    settle();
+    const int before = dyn.moving().size();
     dyn.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    join_moving(*r.rb, before);
 }
 
 void Server::State::set_mass_props(BodyRec& r) {
@@ -77,7 +80,7 @@ bool Server::State::refresh_body(BodyRec& r, bool active, const Pose& pose) {
         r.rb->setInterpolationWorldTransform(t);
         add_rb(r);
     } else {
-        remove(*r.rb);
+        remove_later(*r.rb);
     }
     r.in_world = active;
     return active;
@@ -143,7 +146,8 @@ BodyId Server::create_body(const BodyStart& start) {
     info.m_friction = kFriction;
     r.rb = std::make_unique<btRigidBody>(info);
     r.rb->setUserIndex(kBodyTag);
-    r.rb->setUserIndex2(0);  // pairs
+    r.rb->setUserIndex2(0);   // pairs
+    r.rb->setUserIndex3(-1);  // not leaving
     r.rb->setUserPointer(&r);
     r.rb->forceActivationState(DISABLE_DEACTIVATION);
     const btTransform t = to_bt(start.pose);
@@ -160,7 +164,7 @@ void Server::destroy_body(BodyId id) {
     State& s = *s_;
     BodyRec& r = s.body(id);
     while (!r.attached_ids.empty()) destroy_volume(r.attached_ids.front());
-    if (r.in_world) s.remove(*r.rb);
+    if (r.in_world) s.remove_later(*r.rb);
     r.in_world = false;
     r.dirty = false;  // no rebuild for a body that is gone
     s.dead_bodies.push_back(s.bodies.remove(id));
@@ -186,6 +190,7 @@ bool Server::in_simulation(BodyId id) const {
 
 void Server::move(BodyId id, const Pose& pose) {
     BodyRec& r = s_->body(id);
+    s_->settle();
     const btTransform t = to_bt(pose);
     r.rb->setWorldTransform(t);
     // Kinematic bodies keep the old pose here so Bullet derives their velocity.
@@ -228,6 +233,7 @@ void Server::hold_rotation(BodyId id, quat rotation) {
 void Server::pose_taken(BodyId id) {
     State& s = *s_;
     BodyRec& r = s.body(id);
+    s.settle();
     const btTransform& t = r.rb->getWorldTransform();
     for (VolRec* v : r.attached) {
         if (v->placed != Placement::BodyTrigger) continue;

@@ -27,37 +27,8 @@ Server::State::State() {
     dyn.getPairCache()->setInternalGhostPairCallback(&pair_counter);
 }
 
-namespace {
-template <class F>
-void maybe_without_pairs(btDbvtBroadphase& bp, btOverlappingPairCache& empty,
-                         const btCollisionObject& co, F&& remove) {
-    if (co.getUserIndex2() != 0) {
-        remove();
-        return;
-    }
-#ifndef NDEBUG
-    const btBroadphasePairArray& all = bp.m_paircache->getOverlappingPairArray();
-    for (int i = 0; i < all.size(); ++i)
-        assert(all[i].m_pProxy0 != co.getBroadphaseHandle() &&
-               all[i].m_pProxy1 != co.getBroadphaseHandle() && "pair count out of step");
-#endif
-    // Nothing to find: let Bullet's walks run over an empty cache.
-    btOverlappingPairCache* real = bp.m_paircache;
-    bp.m_paircache = &empty;
-    remove();
-    bp.m_paircache = real;
-}
-}  // namespace
-
-void Server::State::remove(btRigidBody& rb) {
-    maybe_without_pairs(broadphase, no_pairs, rb, [&] { dyn.removeRigidBody(&rb); });
-}
-
-void Server::State::remove(btCollisionObject& co) {
-    maybe_without_pairs(broadphase, no_pairs, co, [&] { dyn.removeCollisionObject(&co); });
-}
-
 Server::State::~State() {
+    settle();
     // Every pair first, in one pass: removing objects one by one walks all pairs for each.
     btOverlappingPairCache* cache = dyn.getPairCache();
     btBroadphasePairArray& all = cache->getOverlappingPairArray();
@@ -66,11 +37,12 @@ Server::State::~State() {
         cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
     }
     for (auto& s : vols.slots)
-        if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle()) remove(*s.rec->co);
+        if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle()) remove_later(*s.rec->co);
     for (auto& v : dead_vols)
-        if (v->co && v->co->getBroadphaseHandle()) remove(*v->co);
+        if (v->co && v->co->getBroadphaseHandle()) remove_later(*v->co);
     for (auto& s : bodies.slots)
-        if (s.rec && s.rec->in_world) remove(*s.rec->rb);
+        if (s.rec && s.rec->in_world) remove_later(*s.rec->rb);
+    settle();
     dyn.getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
@@ -109,6 +81,11 @@ Layers layers_of(const btCollisionObject* co) {
         l.meets |= v->meets;
     }
     return l;
+}
+
+bool& relayer_mark(const btCollisionObject& co) {
+    if (co.getUserIndex() == kBodyTag) return static_cast<BodyRec*>(co.getUserPointer())->relayered;
+    return static_cast<VolRec*>(co.getUserPointer())->relayered;
 }
 
 // Both ways, so the order Bullet asks in never matters.
@@ -164,8 +141,9 @@ void Server::State::relayer(VolRec& v) {
 }
 
 void Server::State::relayer(btCollisionObject& co) {
-    if (co.getUserIndex3() == kRelayered) return;
-    co.setUserIndex3(kRelayered);
+    bool& mark = relayer_mark(co);
+    if (mark) return;
+    mark = true;
     relayered.push_back(&co);
 }
 
@@ -180,8 +158,7 @@ void Server::State::find_pairs_again() {
     if (any) {
         struct Drop : btOverlapCallback {
             static bool marked(const btBroadphaseProxy* p) {
-                return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex3() ==
-                       kRelayered;
+                return relayer_mark(*static_cast<const btCollisionObject*>(p->m_clientObject));
             }
             bool processOverlap(btBroadphasePair& p) override {
                 return marked(p.m_pProxy0) || marked(p.m_pProxy1);
@@ -199,7 +176,7 @@ void Server::State::find_pairs_again() {
     } find;
     find.cache = cache;
     for (btCollisionObject* co : relayered) {
-        co->setUserIndex3(0);
+        relayer_mark(*co) = false;
         auto* proxy = static_cast<btDbvtProxy*>(co->getBroadphaseHandle());
         if (!proxy) continue;
         find.proxy = proxy;
@@ -211,6 +188,7 @@ void Server::State::find_pairs_again() {
 
 // Compounds up to date, graveyards emptied when nothing can refer to them.
 void Server::State::flush() {
+    settle();
     // Before the graveyards empty: stale pairs may point into them.
     drop_stale_pairs();
     for (BodyRec* r : dirty)
@@ -270,6 +248,7 @@ std::span<const ContactEvent> Server::step(float dt) {
         s.applied_gravity = s.gravity;
         s.dyn.setGravity(to_bt(s.applied_gravity));
     }
+    s.settle();
     s.drop_stale_pairs();
     s.apply_forces(dt);
     s.dyn.stepSimulation(dt, 0, dt);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/physics/bodies.h"
@@ -81,6 +82,19 @@ public:
 
     // ---- ray queries
     std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length, unsigned layer_mask);
+
+    // ---- checking the server's shortcuts against Bullet's own paths
+    // Bullet's arrays as they stand, each object named by its broadphase id.
+    struct Internals {
+        std::vector<std::array<int, 2>> pairs;      // the pair cache, in its order
+        std::vector<int> hash, next;                // the cache's hash table and chains
+        std::vector<std::array<int, 3>> manifolds;  // both objects and the point count
+        std::vector<int> objects, moving;           // the world's objects and moving bodies
+        friend bool operator==(const Internals&, const Internals&) = default;
+    };
+    Internals internals();
+    // Objects leave Bullet's world one at a time through Bullet's own calls (slow).
+    void set_bullet_removal(bool on);
 
     struct State;
 

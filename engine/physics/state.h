@@ -48,8 +48,7 @@ inline std::uint32_t meets_of(const std::array<std::uint32_t, 32>& masks, std::u
 // Which record a Bullet object stands for (its user index).
 constexpr int kBodyTag = 1;
 constexpr int kVolumeTag = 2;
-// Its third user index while its pairs wait to be found again (Bullet starts it at -1).
-constexpr int kRelayered = 1;
+// A Bullet object's third user index: its place among the objects leaving the world, else -1.
 
 enum class Placement { Out, Static, BodyTrigger, BodySolid };
 
@@ -77,6 +76,7 @@ struct VolRec {
     btTransform local = btTransform::getIdentity();  // relative to the body
     int child = -1;                                  // index in the body's compound
     std::uint32_t epoch = 0;                         // bumped whenever its pairs end silently
+    bool relayered = false;                          // its pairs are to be found again
 };
 
 struct BodyRec {
@@ -94,6 +94,8 @@ struct BodyRec {
     bool kinematic = false;  // as applied to Bullet
     bool dirty = false;      // compound needs a rebuild
     float damp_dt = -1, damp_drag = -1, damp_angular = -1;
+    bool relayered = false;  // its pairs are to be found again
+    int moving_index = -1;   // in Bullet's array of moving bodies
 };
 
 struct Pair {
@@ -171,6 +173,12 @@ inline std::array<std::uint32_t, 32> all_layers() {
     return m;
 }
 
+// Bullet's world with its list of moving bodies in reach, so many can leave in one pass.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    btAlignedObjectArray<btRigidBody*>& moving() { return m_nonStaticRigidBodies; }
+};
+
 struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
@@ -182,7 +190,7 @@ struct Server::State : btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
 
     Slots<BodyRec, BodyId> bodies;
     Slots<VolRec, VolumeId> vols;
@@ -221,9 +229,26 @@ struct Server::State : btOverlapFilterCallback {
     BodyRec& body(BodyId id) const;  // asserts the handle is current
     VolRec& vol(VolumeId id) const;
 
-    // Out of Bullet's world, without the walk over every pair when it has none.
-    void remove(btRigidBody& rb);
-    void remove(btCollisionObject& co);
+    // Out of Bullet's world. Objects leave in order at the next settle, all in one walk over the
+    // pairs, with Bullet's arrays left as removing them one by one leaves them; anything else
+    // touching Bullet's world settles first.
+    void remove_later(btCollisionObject& co);
+    void remove(btCollisionObject& co);  // now
+    void settle();
+    void leave(btCollisionObject& co);
+    bool one_by_one = false;  // Bullet's own removal, for checking the batched one
+    std::vector<btCollisionObject*> leaving;
+    struct LeavingPair {
+        int owner;  // place in `leaving`
+        int other;  // the other side's, or -1 when it stays
+        btBroadphaseProxy* p0;
+        btBroadphaseProxy* p1;
+        int index;  // in the pair array, as its owner leaves
+    };
+    std::vector<LeavingPair> leaving_pairs, leaving_sorted;
+    std::vector<int> leaving_start, leaving_at;
+    void join_moving(btRigidBody& rb, int size_before);
+    void leave_moving(btRigidBody& rb);
 
     // bodies.cpp
     void add_rb(BodyRec& r);

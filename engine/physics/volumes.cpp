@@ -63,7 +63,7 @@ void Server::State::take_out(VolRec& v) {
     switch (v.placed) {
         case Placement::Static:
         case Placement::BodyTrigger:
-            if (v.co->getBroadphaseHandle()) remove(*v.co);
+            if (v.co->getBroadphaseHandle()) remove_later(*v.co);
             break;
         case Placement::BodySolid:
             std::erase(v.body->solids, &v);
@@ -87,7 +87,8 @@ void Server::State::put_in(VolRec& v, Placement where, const VolumeState& s) {
     if (!v.co) {
         v.co = std::make_unique<btCollisionObject>();
         v.co->setUserIndex(kVolumeTag);
-        v.co->setUserIndex2(0);  // pairs
+        v.co->setUserIndex2(0);   // pairs
+        v.co->setUserIndex3(-1);  // not leaving
         v.co->setUserPointer(&v);
         v.co->setFriction(kFriction);
     }
@@ -106,12 +107,14 @@ void Server::State::put_in(VolRec& v, Placement where, const VolumeState& s) {
         v.co->setWorldTransform(v.body->rb->getWorldTransform() * v.local);
         v.co->forceActivationState(DISABLE_DEACTIVATION);
     }
+    settle();
     dyn.addCollisionObject(v.co.get(), btBroadphaseProxy::DefaultFilter,
                            btBroadphaseProxy::AllFilter);
 }
 
 // Follow a move without rebuilding anything.
 void Server::State::place(VolRec& v, const VolumeState& s) {
+    settle();
     switch (v.placed) {
         case Placement::Static:
             v.co->setWorldTransform(to_bt(s.pose));
