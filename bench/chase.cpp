@@ -3,6 +3,7 @@
 // and with every zombie kept alive, the first frame, removing 90% in one frame, and teardown.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -26,6 +27,11 @@ double peak_mb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double heap_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 double ms_since(Clock::time_point t0) {
@@ -126,6 +132,21 @@ void BM_ChaseRemove90(benchmark::State& state) {
     }
 }
 
+// Heap in use by the zombies: once spawned, and once their volumes have joined the physics.
+void BM_ChaseMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const double before = heap_mb();
+        Chase c(static_cast<int>(state.range(0)), true);
+        const double spawned = heap_mb();
+        c.frame();
+        c.frame();
+        const double n = static_cast<double>(state.range(0));
+        state.counters["spawned_KB_per_zombie"] = (spawned - before) * 1024 / n;
+        state.counters["running_KB_per_zombie"] = (heap_mb() - before) * 1024 / n;
+        state.counters["running_MB"] = heap_mb() - before;
+    }
+}
+
 void BM_ChaseTeardown(benchmark::State& state) {
     for (auto _ : state) {
         Chase c(static_cast<int>(state.range(0)), true);
@@ -159,6 +180,9 @@ BENCHMARK(BM_ChaseRemove90)
     ->ArgName("n")
     ->Apply([](auto* b) { sizes(b, false); }) -> Iterations(1) -> UseManualTime()
         -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChaseMemory)->ArgName("n")->Apply([](auto* b) {
+                                           sizes(b, false);
+                                       }) -> Iterations(1) -> Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChaseTeardown)
     ->ArgName("n")
     ->Apply([](auto* b) { sizes(b, false); }) -> Iterations(1) -> UseManualTime()

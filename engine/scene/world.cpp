@@ -14,9 +14,54 @@
 
 namespace engine {
 
-// Active objects sharing a name, earliest created first.
+// Active objects sharing a name, earliest created first. A leaving object leaves a hole that keeps
+// its serial, so the same object coming back (shown again, renamed back) takes its place again;
+// holes are swept out once they outnumber the objects.
 struct World::NameBucket {
-    std::map<std::uint64_t, GameObject*> by_serial;
+    struct Entry {
+        std::uint64_t serial;
+        GameObject* obj;  // null: a hole
+    };
+    std::vector<Entry> entries;  // by serial
+    std::size_t live = 0;
+    std::size_t front = 0;  // no object before this entry
+
+    std::vector<Entry>::iterator at(std::uint64_t serial) {
+        return std::lower_bound(entries.begin(), entries.end(), serial,
+                                [](const Entry& e, std::uint64_t s) { return e.serial < s; });
+    }
+    void add(GameObject& obj) {
+        const std::uint64_t serial = obj.serial();
+        std::vector<Entry>::iterator it;
+        if (entries.empty() || entries.back().serial < serial) {
+            entries.push_back({serial, &obj});
+            ++live;
+            return;
+        }
+        it = at(serial);
+        if (it != entries.end() && it->serial == serial) {
+            if (it->obj) return;
+            it->obj = &obj;
+        } else {
+            it = entries.insert(it, {serial, &obj});
+        }
+        ++live;
+        front = std::min(front, static_cast<std::size_t>(it - entries.begin()));
+    }
+    void remove(std::uint64_t serial) {
+        auto it = at(serial);
+        if (it == entries.end() || it->serial != serial || !it->obj) return;
+        it->obj = nullptr;
+        --live;
+        if (entries.size() - live > live + 16) {
+            std::erase_if(entries, [](const Entry& e) { return !e.obj; });
+            front = 0;
+        }
+    }
+    GameObject* first() {
+        while (front < entries.size() && !entries[front].obj) ++front;
+        return front < entries.size() ? entries[front].obj : nullptr;
+    }
 };
 
 World::World(std::shared_ptr<Content> content)
@@ -54,13 +99,13 @@ const ProjectSettings& World::project() const {
 void World::index_add(GameObject& obj) {
     auto it = names_.find(obj.name());
     if (it == names_.end()) it = names_.emplace(obj.name(), std::make_unique<NameBucket>()).first;
-    it->second->by_serial.emplace(obj.serial(), &obj);
+    it->second->add(obj);
 }
 
 void World::index_remove(GameObject& obj, const std::string& name) {
     auto it = names_.find(name);
     if (it == names_.end()) return;
-    it->second->by_serial.erase(obj.serial());
+    it->second->remove(obj.serial());
 }
 
 void World::on_renamed(GameObject& obj, const std::string& old_name) {
@@ -81,13 +126,12 @@ void World::on_activity_changed(GameObject& obj, bool active) {
 
 GameObject* World::find(std::string_view name) const {
     auto it = names_.find(name);
-    if (it == names_.end() || it->second->by_serial.empty()) return nullptr;
-    return it->second->by_serial.begin()->second;
+    return it == names_.end() ? nullptr : it->second->first();
 }
 
 std::size_t World::count(std::string_view name) const {
     auto it = names_.find(name);
-    return it == names_.end() ? 0 : it->second->by_serial.size();
+    return it == names_.end() ? 0 : it->second->live;
 }
 
 GameObject* World::main_camera() const {
@@ -533,10 +577,8 @@ void World::start_phase() {
     }
     // Volumes of objects created before this frame join the physics now, in creation order.
     if (!joining_.empty()) {
-        std::vector<GameObject*> joining;
+        std::vector<GameObject*> joining;  // in creation order, as create() appends
         joining.swap(joining_);
-        std::sort(joining.begin(), joining.end(),
-                  [](auto* a, auto* b) { return a->serial() < b->serial(); });
         for (auto* o : joining) {
             if (o->removed()) continue;
             o->joined_physics_ = true;

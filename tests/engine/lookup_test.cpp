@@ -37,6 +37,29 @@ TEST(Lookup, FindsTheEarliestActiveObjectAndFollowsRenamesAndActivity) {
     EXPECT_EQ(w.find("nobody"), nullptr);
 }
 
+TEST(Lookup, CreationOrderHoldsWhileManyLeaveAndSomeComeBack) {
+    engine::World w;
+    std::vector<engine::GameObject*> z;
+    for (int i = 0; i < 100; ++i) z.push_back(&w.create("z"));
+    for (int i = 0; i < 90; ++i) z[i]->set_active(false);
+    EXPECT_EQ(w.count("z"), 10u);
+    EXPECT_EQ(w.find("z"), z[90]);
+    z[50]->set_active(true);
+    EXPECT_EQ(w.find("z"), z[50]) << "an older one back in front of newer ones";
+    z[3]->set_active(true);
+    z[3]->set_active(false);
+    z[3]->set_active(true);
+    EXPECT_EQ(w.find("z"), z[3]);
+    EXPECT_EQ(w.count("z"), 12u);
+    z[3]->set_name("y");
+    EXPECT_EQ(w.find("z"), z[50]);
+    for (auto* o : z) w.destroy(*o);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(w.find("z"), nullptr);
+    EXPECT_EQ(w.count("z"), 0u);
+    EXPECT_EQ(w.count("y"), 0u);
+}
+
 TEST(Lookup, HandlesReadNullOnceTheObjectIsRemoved) {
     engine::World w;
     auto& p = w.create("p");
