@@ -1,11 +1,16 @@
 // Physics costs the game pays every frame: short probe rays among many volumes, and a step with
-// many bodies moving on a floor.
+// many bodies moving on a floor; and the server's one-off costs for a crowd: joining, most of it
+// leaving in one frame, and teardown.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/physics/server.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
@@ -124,5 +129,115 @@ BENCHMARK(BM_StepAmongStaticVolumes)
     ->Arg(10000)
     ->Arg(40000)
     ->Unit(benchmark::kMicrosecond);
+
+// A crowd as the server sees the chase's zombies: per zombie a dynamic body with a solid capsule
+// and three kinematic bodies carrying a trigger each, on a grid 2 apart over a floor. Layered as
+// the game's content is, bodies on 8 and their triggers on 9, which do not meet each other.
+struct ServerCrowd {
+    std::unique_ptr<engine::physics::Server> server = std::make_unique<engine::physics::Server>();
+    std::vector<engine::physics::BodyId> bodies;  // four per zombie, the dynamic one first
+
+    ServerCrowd(int n, bool layered) {
+        using namespace engine::physics;
+        if (layered) {
+            std::array<std::uint32_t, 32> m;
+            m.fill(~0u);
+            m[9] &= ~((1u << 8) | (1u << 9));
+            m[8] &= ~(1u << 9);
+            server->set_layer_masks(m);
+        }
+        VolumeState floor;
+        floor.geometry.size = vec3(1000, 1, 1000);
+        floor.pose.position = vec3(0, -0.5f, 0);
+        server->update(server->create_volume(), floor);
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+        for (int i = 0; i < n; ++i) {
+            const vec3 at((i % side) * 2.0f - side, 0, (i / side) * 2.0f - side);
+            BodyStart start;
+            start.pose.position = at;
+            start.props.mass = 2;
+            start.props.freeze_rotation = {true, true, true};
+            bodies.push_back(server->create_body(start));
+            VolumeState v;
+            v.body = bodies.back();
+            v.layer = 8;
+            v.geometry.shape = engine::Shape::Capsule;
+            v.geometry.radius = 0.4f;
+            v.geometry.height = 1.8f;
+            v.pose.position = v.body_pose.position = at + vec3(0, 0.9f, 0);
+            v.body_pose.position = at;
+            server->update(server->create_volume(), v);
+            for (vec3 off : {vec3(0, 0.9f, 0), vec3(0.25f, 1.2f, 0.2f), vec3(-0.25f, 1.2f, 0.2f)}) {
+                BodyStart k;
+                k.pose.position = at + off;
+                k.props.kinematic = true;
+                k.props.gravity = false;
+                bodies.push_back(server->create_body(k));
+                VolumeState t;
+                t.body = bodies.back();
+                t.trigger = true;
+                t.layer = 9;
+                t.geometry.size = vec3(0.4f);
+                t.pose.position = t.body_pose.position = at + off;
+                server->update(server->create_volume(), t);
+            }
+        }
+        server->flush();
+    }
+    void step() {
+        server->step(kStep);
+        server->finish_step();
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Every body and volume joining, and the first step that finds their pairs.
+void BM_ServerCrowdJoins(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ServerCrowd c(static_cast<int>(state.range(0)), state.range(1) != 0);
+        c.step();
+        state.SetIterationTime(seconds_since(t0));
+    }
+}
+
+// Nine zombies in ten leave at once, until the next step can start.
+void BM_ServerCrowdRemove90(benchmark::State& state) {
+    for (auto _ : state) {
+        ServerCrowd c(static_cast<int>(state.range(0)), state.range(1) != 0);
+        c.step();
+        c.step();
+        const auto t0 = Clock::now();
+        for (std::size_t i = 0; i < c.bodies.size(); ++i)
+            if ((i / 4) % 10 != 0) c.server->destroy_body(c.bodies[i]);
+        c.server->flush();
+        state.SetIterationTime(seconds_since(t0));
+    }
+}
+
+void BM_ServerCrowdTeardown(benchmark::State& state) {
+    for (auto _ : state) {
+        ServerCrowd c(static_cast<int>(state.range(0)), state.range(1) != 0);
+        c.step();
+        c.step();
+        const auto t0 = Clock::now();
+        c.server.reset();
+        state.SetIterationTime(seconds_since(t0));
+    }
+}
+
+void crowds(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "layered"});
+    for (int n : {1000, 3000, 10000})
+        for (int layered : {0, 1}) b->Args({n, layered});
+    b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ServerCrowdJoins)->Apply(crowds);
+BENCHMARK(BM_ServerCrowdRemove90)->Apply(crowds);
+BENCHMARK(BM_ServerCrowdTeardown)->Apply(crowds);
 
 }  // namespace

@@ -36,13 +36,24 @@ Server::State::~State() {
         btBroadphasePair& p = all[all.size() - 1];
         cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
     }
-    for (auto& s : vols.slots)
-        if (s.rec && s.rec->co && s.rec->co->getBroadphaseHandle()) remove_later(*s.rec->co);
-    for (auto& v : dead_vols)
-        if (v->co && v->co->getBroadphaseHandle()) remove_later(*v->co);
-    for (auto& s : bodies.slots)
-        if (s.rec && s.rec->in_world) remove_later(*s.rec->rb);
-    settle();
+    // Nothing outlives the world, so objects leave it without the tree's bookkeeping: each proxy is
+    // freed as Bullet frees it, with its record, and the tree's nodes go with the tree.
+    auto drop_proxy = [](btCollisionObject* co) {
+        if (btBroadphaseProxy* p = co ? co->getBroadphaseHandle() : nullptr) {
+            btAlignedFree(p);
+            co->setBroadphaseHandle(nullptr);
+        }
+    };
+    for (auto& s : vols.slots) {
+        if (s.rec) drop_proxy(s.rec->co.get());
+        s.rec.reset();
+    }
+    for (auto& s : bodies.slots) {
+        if (s.rec) drop_proxy(s.rec->rb.get());
+        s.rec.reset();
+    }
+    dyn.getCollisionObjectArray().clear();
+    dyn.moving().clear();
     dyn.getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 

@@ -184,9 +184,10 @@ void Server::State::update(VolRec& v, const VolumeState& s) {
         put_in(v, want, s);
     } else {
         place(v, s);
+        // Put in anew, it was filtered by its new layer; staying, its pairs are looked at again.
+        if (relayered) relayer(v);
     }
     v.enabled = enabled;
-    if (relayered) relayer(v);
 }
 
 void Server::State::destroy(VolRec& v) {
