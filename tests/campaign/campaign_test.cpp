@@ -14,9 +14,14 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/core/object.h"
+#include "engine/core/parts.h"
+#include "engine/scene/world.h"
 #include "platform/bot/bot_grid.h"
 #include "platform/bot/campaign.h"
 #include "platform/bot/cli.h"
+#include "platform/session/startup.h"
+#include "platform/ui/touch.h"
 
 namespace {
 
@@ -43,6 +48,31 @@ int levels_in_build_list() {
     while (n < 12 && std::find(scenes.begin(), scenes.end(), std::to_string(n + 1)) != scenes.end())
         ++n;
     return n;
+}
+
+// A copy of the game under `dir` whose level 1 holds `zombies` (template, x, z) besides what it
+// has, or instead of its own zombies when `only`.
+struct Zombie {
+    const char* kind;
+    float x, z;
+};
+fs::path crowded_copy(const fs::path& dir, const std::vector<Zombie>& zombies, bool only) {
+    const fs::path content = dir / "content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    const fs::path level = content / "scenes" / "1.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    auto& objects = scene["objects"];
+    if (only)
+        objects.erase(
+            std::remove_if(objects.begin(), objects.end(),
+                           [](const nlohmann::json& o) { return o.value("name", "") == "enemy"; }),
+            objects.end());
+    for (const Zombie& z : zombies)
+        objects.push_back({{"name", "enemy"},
+                           {"prefab", std::string("Prefab/") + z.kind},
+                           {"position", {z.x, 0, z.z}}});
+    std::ofstream(level) << scene.dump();
+    return content;
 }
 
 class Campaign : public ::testing::TestWithParam<int> {};
@@ -83,15 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Campaign, ::testing::Values(1, 2, 3));
 // whose first level crowds a knife-only soldier with fat zombies at the start makes sure it falls.
 TEST(Campaign, SecondChanceVideoIsTakenAndCounted) {
     const fs::path dir = fresh_data("crowded");
-    const fs::path content = dir / "content";
-    fs::copy(kContent, content, fs::copy_options::recursive);
-    const fs::path level = content / "scenes" / "1.json";
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    std::vector<Zombie> crowd;
     for (float x : {-2.5f, -1.0f, 1.0f, 2.5f})
-        for (float z : {3.0f, 5.0f})
-            scene["objects"].push_back(
-                {{"name", "enemy"}, {"prefab", "Prefab/zombie_fat"}, {"position", {x, 0, z}}});
-    std::ofstream(level) << scene.dump();
+        for (float z : {3.0f, 5.0f}) crowd.push_back({"zombie_fat", x, z});
+    const fs::path content = crowded_copy(dir, crowd, false);
 
     bot::CampaignOptions o;
     o.content = content.string();
@@ -108,6 +133,54 @@ TEST(Campaign, SecondChanceVideoIsTakenAndCounted) {
     EXPECT_EQ(r.rows[0].level, "1");
     EXPECT_EQ(r.rows[0].attempts, 1);
     EXPECT_EQ(r.rows[0].revived, 1) << "one video a level: the second fall ends the attempt";
+    fs::remove_all(dir);
+}
+
+// A bunch of zombies coming at a soldier who owns hand bombs: bombs go into the bunch, and the
+// bunch dies before it lays a hand on him more than twice.
+TEST(Campaign, HandBombsGoIntoABunch) {
+    const fs::path dir = fresh_data("bunch");
+    const fs::path content = crowded_copy(dir,
+                                          {{"zombie", -0.8f, 12},
+                                           {"zombie", 0.8f, 12},
+                                           {"zombie", -0.8f, 13.5f},
+                                           {"zombie", 0.8f, 13.5f}},
+                                          true);
+    session::StartOptions start;
+    start.content = content.string();
+    start.data = dir / "data";
+    start.scene = "1";
+    start.seed = 1;
+    start.store = {{"bom", std::int32_t{1}}};
+    session::Started started = session::start_world(start);
+    engine::World& world = *started.world;
+    ui::Touch touch;
+    bot::Driver driver(1);
+    auto living = [&] {
+        int n = 0;
+        for (auto& o : world.objects())
+            if (o->active() && !o->removed() && (o->name() == "enemy" || o->name() == "enemywall"))
+                ++n;
+        return n;
+    };
+    auto count = [&](const char* name) {
+        const engine::GameObject* o = world.find(name);
+        return o && o->ui() ? o->ui()->text : std::string();
+    };
+    float lowest_life = 1;
+    int frames = 0;
+    for (; frames < 60 * 20 && (frames < 120 || living() > 0); ++frames) {
+        touch.begin_frame();
+        driver.before_frame(world, touch);
+        touch.feed(world);
+        world.frame(1.0f / 60.0f);
+        if (const engine::GameObject* bar = world.find("lifebar"))
+            lowest_life = std::min(lowest_life, bar->local_scale().x);
+    }
+    EXPECT_EQ(living(), 0) << "after " << frames << " frames";
+    EXPECT_NE(count("ammo_bom"), "3") << "no bomb thrown";
+    EXPECT_NE(count("ammo_bom"), "") << "bombs never in hand";
+    EXPECT_GE(lowest_life, 0.75f);
     fs::remove_all(dir);
 }
 
