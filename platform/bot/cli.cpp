@@ -117,9 +117,9 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 The bot plays the campaign from the first scene of the build list through a player's input (the
 sticks, the fire button, one finger on the screen, the tilt) and prints one row a level:
-  level  seed  won  seconds  life  coins  attempts
+  level  seed  won  seconds  life  coins  attempts  revived
 (game seconds from the start button to the end, the life bar's fill at the end, the coins the
-level banked, the attempt that ended the row). --frames caps the run (default an hour of game);
+level banked, the attempt that ended the row, the second-chance videos that revived it). --frames caps the run (default an hour of game);
 --store-* start from a saved game; --verbose writes what the bot sees and does every half
 second to standard error. Exit status 0 when the ending was reached with every level
 won at the first attempt, 1 when not, 2 for bad arguments, content or data folder.
