@@ -95,7 +95,7 @@ private:
     std::shared_ptr<const AnimController> bound_ctrl_;
     int bound_state_ = -1;
     const GameObject* bound_owner_ = nullptr;
-    std::uint64_t bound_hierarchy_ = 0;
+    std::uint32_t bound_hierarchy_ = 0;
     std::vector<GameObject*> targets_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
@@ -14,11 +15,31 @@ namespace engine {
 
 namespace {
 std::uint64_t g_transform_stamp = 0;
+
+// Tags come from a small set, so each object points at one shared copy instead of holding its own.
+const std::string* intern_tag(std::string_view tag) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    static std::unordered_set<std::string, Hash, std::equal_to<>> tags;
+    auto it = tags.find(tag);
+    if (it == tags.end()) it = tags.emplace(tag).first;
+    return &*it;
 }
+}  // namespace
 
 GameObject::GameObject(World& world, std::string name, std::uint64_t serial)
     : world_(&world), serial_(serial), name_(std::move(name)) {
+    static const std::string* const untagged = intern_tag("Untagged");
+    tag_ = untagged;
     version_ = ++g_transform_stamp;
+}
+
+void GameObject::set_tag(std::string_view tag) {
+    if (*tag_ != tag) tag_ = intern_tag(tag);
 }
 
 GameObject::~GameObject() = default;
@@ -145,15 +166,22 @@ void GameObject::set_local_rotation(quat q) {
     touch_transform();
 }
 
+void GameObject::remember_euler(vec3 degrees, quat rotation, bool world) {
+    has_euler_memo_ = true;
+    euler_memo_world_ = world;
+    euler_memo_degrees_ = degrees;
+    euler_memo_rotation_ = rotation;
+}
+
 vec3 GameObject::local_euler() const {
-    if (euler_memo_ && !euler_memo_->world && euler_memo_->rotation == local_rot_)
-        return euler_memo_->degrees;
+    if (has_euler_memo_ && !euler_memo_world_ && euler_memo_rotation_ == local_rot_)
+        return euler_memo_degrees_;
     return euler_from_quat(local_rot_);
 }
 
 void GameObject::set_local_euler(vec3 d) {
     set_local_rotation(quat_from_euler(d));
-    euler_memo_ = EulerMemo{d, local_rot_, false};
+    remember_euler(d, local_rot_, false);
 }
 
 void GameObject::set_local_scale(vec3 s) {
@@ -185,17 +213,17 @@ void GameObject::set_rotation(quat q) {
 
 vec3 GameObject::euler() const {
     const quat r = rotation();
-    if (euler_memo_) {
-        if (euler_memo_->world && euler_memo_->rotation == r) return euler_memo_->degrees;
-        if (!euler_memo_->world && !parent_ && euler_memo_->rotation == local_rot_)
-            return euler_memo_->degrees;
+    if (has_euler_memo_) {
+        if (euler_memo_world_ && euler_memo_rotation_ == r) return euler_memo_degrees_;
+        if (!euler_memo_world_ && !parent_ && euler_memo_rotation_ == local_rot_)
+            return euler_memo_degrees_;
     }
     return euler_from_quat(r);
 }
 
 void GameObject::set_euler(vec3 d) {
     set_rotation(quat_from_euler(d));
-    euler_memo_ = EulerMemo{d, rotation(), true};
+    remember_euler(d, rotation(), true);
 }
 
 vec3 GameObject::lossy_scale() const {

@@ -2,7 +2,6 @@
 // Scene objects: name, tag, layer, activity, hierarchy, transform, components and engine parts.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +37,9 @@ public:
 
     const std::string& name() const { return name_; }
     void set_name(std::string_view name);
-    const std::string& tag() const { return tag_; }
-    void set_tag(std::string_view tag) { tag_ = tag; }
-    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void set_tag(std::string_view tag);
+    bool compare_tag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer);
 
@@ -60,7 +59,7 @@ public:
     GameObject* root();
     // Bumped when a child is added, removed or renamed anywhere below (or this one is renamed),
     // so lookups by path can be kept until it changes.
-    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+    std::uint32_t hierarchy_version() const { return hierarchy_version_; }
 
     // Transform, local
     vec3 local_position() const { return local_pos_; }
@@ -138,13 +137,19 @@ private:
     void refresh_active(bool parent_active);
     void touch_transform();
     void hierarchy_changed();
+    void remember_euler(vec3 degrees, quat rotation, bool world);
     quat parent_rotation() const;
 
+    // The transform fields first: physics reads them for every object each step.
     World* world_;
     std::uint64_t serial_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    std::uint64_t version_ = 0;
+    GameObject* parent_ = nullptr;
+    vec3 local_pos_{0.0f};
+    quat local_rot_{1, 0, 0, 0};
+    vec3 local_scale_{1.0f};
     int layer_ = 0;
+    std::uint32_t hierarchy_version_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;  // set when the object joins the world
     bool keep_alive_ = false;
@@ -153,22 +158,15 @@ private:
     bool joined_physics_ = false;  // its volumes are in the physics world
     bool has_components_ = false;  // listed by the world for the frame's passes
     bool unstarted_ = false;       // some component has not started yet
-
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::uint64_t hierarchy_version_ = 0;
-
-    vec3 local_pos_{0.0f};
-    quat local_rot_{1, 0, 0, 0};
-    vec3 local_scale_{1.0f};
-    std::uint64_t version_ = 0;
     // Last Euler triple written by code, so it reads back exactly while the rotation is unchanged.
-    struct EulerMemo {
-        vec3 degrees;
-        quat rotation;
-        bool world;
-    };
-    std::optional<EulerMemo> euler_memo_;
+    bool has_euler_memo_ = false;
+    bool euler_memo_world_ = false;
+    vec3 euler_memo_degrees_{0.0f};
+    quat euler_memo_rotation_{1, 0, 0, 0};
+
+    std::string name_;
+    const std::string* tag_;  // one shared copy of each tag text
+    std::vector<GameObject*> children_;
 
     std::vector<std::unique_ptr<Component>> components_;
     std::unique_ptr<AudioSource> audio_;

@@ -94,3 +94,19 @@ TEST(Lookup, VolumesAddedAfterJoiningReachThePhysics) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, &floor);
 }
+
+TEST(Lookup, TagsReadBackWhileManyOtherTagsAreMade) {
+    engine::World w;
+    auto& a = w.create("a");
+    EXPECT_EQ(a.tag(), "Untagged");
+    a.set_tag("Player");
+    std::vector<engine::GameObject*> others;
+    for (int i = 0; i < 500; ++i) {
+        others.push_back(&w.create("o"));
+        others.back()->set_tag("tag" + std::to_string(i));
+    }
+    EXPECT_EQ(a.tag(), "Player");
+    EXPECT_TRUE(a.compare_tag("Player"));
+    EXPECT_FALSE(a.compare_tag("Untagged"));
+    EXPECT_EQ(others[123]->tag(), "tag123");
+}
