@@ -759,12 +759,12 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
         float best = 1e9f;
         // Pick-ups close by first (not those it has already failed to reach).
         // Hurt, a life pick-up is worth going out of the way for, before ammunition.
-        const std::size_t ammo_kinds = s.pickups.size();
+        const std::size_t first_life = s.pickups.size();  // the life pick-ups follow the rest
         std::vector<vec2> wanted = s.pickups;
         if (life_ < 0.85f) wanted.insert(wanted.end(), s.lives.begin(), s.lives.end());
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             const vec2 p = wanted[i];
-            const bool life = i >= ammo_kinds;
+            const bool life = i >= first_life;
             const float d = glm::length(p - s.pos);
             bool given_up = false;
             for (vec2 g : given_up_)
