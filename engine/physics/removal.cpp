@@ -67,13 +67,31 @@ void Server::State::remove(btCollisionObject& co) {
     settle();
 }
 
-// Out of the world once it has no pairs: Bullet's own removal, its walks run over an empty cache.
+// Out of the world once it has no pairs: what Bullet's removal does then, without its two walks
+// over the pairs (which find none, and each take one of Bullet's profile samples).
 void Server::State::leave(btCollisionObject& co) {
     assert(co.getUserIndex2() == 0 && "pair count out of step");
-    btOverlappingPairCache* real = broadphase.m_paircache;
-    broadphase.m_paircache = &no_pairs;
-    dyn.btCollisionWorld::removeCollisionObject(&co);
-    broadphase.m_paircache = real;
+    if (auto* proxy = static_cast<btDbvtProxy*>(co.getBroadphaseHandle())) {
+        const bool fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+        broadphase.m_sets[fixed ? 1 : 0].remove(proxy->leaf);
+        btDbvtProxy*& list = broadphase.m_stageRoots[proxy->stage];
+        if (proxy->links[0])
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            list = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btAlignedFree(proxy);
+        broadphase.m_needcleanup = true;
+        co.setBroadphaseHandle(nullptr);
+    }
+    // The world's list: swap with the last, as Bullet does.
+    btCollisionObjectArray& objects = dyn.getCollisionObjectArray();
+    const int i = co.getWorldArrayIndex();
+    assert(i >= 0 && i < objects.size() && objects[i] == &co && "not in the world's list");
+    objects.swap(i, objects.size() - 1);
+    objects.pop_back();
+    if (i < objects.size()) objects[i]->setWorldArrayIndex(i);
+    co.setWorldArrayIndex(-1);
 }
 
 void Server::State::settle() {
@@ -156,6 +174,18 @@ struct HashPeek : btHashedOverlappingPairCache {
 int id_of(const btCollisionObject* co) {
     return co && co->getBroadphaseHandle() ? co->getBroadphaseHandle()->m_uniqueId : -1;
 }
+
+// A tree's shape: leaves by proxy id, -1 for each inner node, depth first.
+void shape_of(const btDbvtNode* n, std::vector<int>& out) {
+    if (!n) return;
+    if (n->isleaf()) {
+        out.push_back(static_cast<const btDbvtProxy*>(n->data)->m_uniqueId);
+        return;
+    }
+    out.push_back(-1);
+    shape_of(n->childs[0], out);
+    shape_of(n->childs[1], out);
+}
 }  // namespace
 
 Server::Internals Server::internals() {
@@ -178,6 +208,14 @@ Server::Internals Server::internals() {
     for (int i = 0; i < objects.size(); ++i) in.objects.push_back(id_of(objects[i]));
     btAlignedObjectArray<btRigidBody*>& moving = s.dyn.moving();
     for (int i = 0; i < moving.size(); ++i) in.moving.push_back(id_of(moving[i]));
+    for (const btDbvt& tree : s.broadphase.m_sets) {
+        shape_of(tree.m_root, in.trees);
+        in.trees.push_back(-2);
+    }
+    for (const btDbvtProxy* list : s.broadphase.m_stageRoots) {
+        for (const btDbvtProxy* p = list; p; p = p->links[1]) in.stages.push_back(p->m_uniqueId);
+        in.stages.push_back(-1);
+    }
     return in;
 }
 

@@ -90,6 +90,7 @@ public:
         std::vector<int> hash, next;                // the cache's hash table and chains
         std::vector<std::array<int, 3>> manifolds;  // both objects and the point count
         std::vector<int> objects, moving;           // the world's objects and moving bodies
+        std::vector<int> trees, stages;             // the broadphase's trees and stage lists
         friend bool operator==(const Internals&, const Internals&) = default;
     };
     Internals internals();

@@ -185,7 +185,6 @@ struct Server::State : btOverlapFilterCallback {
 
     // Before Bullet's world, so they outlive it.
     PairCounter pair_counter;
-    btHashedOverlappingPairCache no_pairs;  // stands in while a pairless object leaves
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

@@ -118,6 +118,8 @@ TEST(Removal, ManyLeavingAtOnceLeaveBulletAsOneByOneDoes) {
     EXPECT_EQ(got.manifolds, after.manifolds);
     EXPECT_EQ(got.objects, after.objects);
     EXPECT_EQ(got.moving, after.moving);
+    EXPECT_EQ(got.trees, after.trees);
+    EXPECT_EQ(got.stages, after.stages);
 
     for (int i = 0; i < 20; ++i) {
         batched.step();
