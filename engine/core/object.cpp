@@ -101,9 +101,9 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     if (parent == parent_ || parent == this) return;
     for (auto* p = parent; p; p = p->parent_)
         if (p == this) return;  // no cycles
-    const vec3 wp = position();
-    const quat wr = rotation();
-    const vec3 ws = lossy_scale();
+    const vec3 wp = keep_world ? position() : vec3(0);
+    const quat wr = keep_world ? rotation() : quat(1, 0, 0, 0);
+    const vec3 ws = keep_world ? lossy_scale() : vec3(1);
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -374,7 +374,9 @@ void World::destroy(GameObject& obj, float delay) {
 
 void World::remove_now(GameObject& obj) {
     if (obj.removed_) return;
-    for (auto* c : std::vector<GameObject*>(obj.children_)) remove_now(*c);
+    // Each child leaves this list as it goes, so the front is always the next one.
+    for (std::size_t n = obj.children_.size(); n > 0 && !obj.children_.empty(); --n)
+        remove_now(*obj.children_.front());
     obj.removed_ = true;
     if (obj.active_in_hierarchy_) index_remove(obj, obj.name());
     obj.active_in_hierarchy_ = false;

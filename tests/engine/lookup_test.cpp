@@ -64,12 +64,18 @@ TEST(Lookup, HandlesReadNullOnceTheObjectIsRemoved) {
     engine::World w;
     auto& p = w.create("p");
     auto& kid = w.create("kid", &p);
-    engine::ObjRef hp = p.ref(), hk = kid.ref();
+    auto& kid2 = w.create("kid", &p);
+    auto& grandkid = w.create("grandkid", &kid2);
+    engine::ObjRef hp = p.ref(), hk = kid.ref(), hk2 = kid2.ref(), hg = grandkid.ref();
     w.destroy(p);
     EXPECT_TRUE(hp);
     w.frame(1.0f / 60);
     EXPECT_FALSE(hp);
     EXPECT_FALSE(hk) << "children go with their parent";
+    EXPECT_FALSE(hk2);
+    EXPECT_FALSE(hg);
+    EXPECT_EQ(w.count("kid"), 0u);
+    EXPECT_EQ(w.objects().size(), 0u);
 }
 
 TEST(Lookup, InactiveChildrenInContentStayHidden) {
