@@ -25,6 +25,12 @@ enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Count };
 
 // Box for a name the content format does not know.
 MeshKind mesh_kind(std::string_view name);
-MeshData make_mesh(MeshKind kind);
+// How finely round kinds are divided: fewer segments for things drawn small. Boxes and planes
+// are the same in every detail.
+enum class Detail { Full, Coarse, Tiny, Count };
+MeshData make_mesh(MeshKind kind, Detail detail = Detail::Full);
+bool is_round(MeshKind kind);
+// Half the mesh's size along each of its axes, before the object's scale.
+engine::vec3 mesh_half_extent(MeshKind kind);
 
 }  // namespace desktop

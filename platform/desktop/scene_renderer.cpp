@@ -1,8 +1,7 @@
 #include "platform/desktop/scene_renderer.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,20 +30,23 @@ layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec3 i_emission;
 layout(location = 12) in vec2 i_offset;
 uniform mat4 u_vp;
-uniform mat4 u_light_vp;
+uniform mat4 u_light_tex;  // world to shadow map texture space, depth included
+uniform vec2 u_fog;  // the fog's ramp as scale and offset of the view depth
 uniform float u_tile;  // world units per repeat of a texture on boxes and planes; 0: none
 uniform float u_extent;  // the mesh's own size along its axes (box 1, plane 10)
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_emission;
-out vec3 v_world;
-out vec4 v_light;
+out vec3 v_light;
+out float v_fog;
 void main() {
     vec4 world = i_model * vec4(a_pos, 1.0);
     gl_Position = u_vp * world;
-    v_world = world.xyz;
-    v_light = u_light_vp * world;
+    // Both are affine in the world, so interpolating them per pixel stays exact; the light's
+    // projection is orthographic (w is 1) and clip w is the view depth.
+    v_light = (u_light_tex * world).xyz;
+    v_fog = gl_Position.w * u_fog.x + u_fog.y;
     v_normal = i_normal * a_normal;
     vec2 uv = a_uv;
     if (u_tile > 0.0) {
@@ -66,21 +68,19 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_emission;
-in vec3 v_world;
-in vec4 v_light;
+in vec3 v_light;
+in float v_fog;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow;
 uniform float u_shadow_on;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-uniform vec3 u_eye;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog;  // start and end distance
 out vec4 o_color;
 float lit(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
-    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    vec3 p = v_light;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Slope-scaled bias against acne; the sampler's linear filter softens the edge.
     float bias = 0.002 + 0.006 * (1.0 - abs(dot(n, u_light_dir)));
@@ -92,8 +92,8 @@ void main() {
     if (diffuse > 0.0) diffuse *= lit(n);
     vec4 base = texture(u_tex, v_uv) * v_color;
     vec3 c = base.rgb * (u_ambient + u_light_color * diffuse) + v_emission;
-    float f = smoothstep(u_fog.x, u_fog.y, distance(v_world, u_eye));
-    o_color = vec4(mix(c, u_fog_color, f), base.a);
+    float t = clamp(v_fog, 0.0, 1.0);
+    o_color = vec4(mix(c, u_fog_color, t * t * (3.0 - 2.0 * t)), base.a);
 }
 )";
 
@@ -110,30 +110,41 @@ void main() {}
 
 // One triangle over the whole screen; the view ray of each pixel picks the sky's colour.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inv_vp;
+uniform vec3 u_eye;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
-    v_ndc = p;
+    // The far point's homogeneous form is affine across the screen, so the ray (scaled by its w,
+    // whose sign is the same everywhere) interpolates exactly.
+    vec4 far = u_inv_vp * vec4(p, 1.0, 1.0);
+    v_ray = (far.xyz - u_eye * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inv_vp;
-uniform vec3 u_eye;
+// After the version line; SUN adds the sun's disc and glow, left out when the sun is far from view.
+const char* kSkyFragment = R"(
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_sun_dir;
 out vec4 o_color;
 void main() {
-    vec4 far = u_inv_vp * vec4(v_ndc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - u_eye);
-    float up = clamp(d.y, 0.0, 1.0);
-    vec3 c = mix(u_horizon, u_top, pow(up, 0.6));
+    vec3 d = normalize(v_ray);
+    vec3 c = mix(u_horizon, u_top, sqrt(clamp(d.y, 0.0, 1.0)));
     c = mix(c, u_horizon * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));  // haze below the horizon
-    float sun = max(dot(d, -u_sun_dir), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+#ifdef SUN
+    // The disc and the glow as the powers 400 and 12, by squaring (far cheaper than pow).
+    float s = max(dot(d, -u_sun_dir), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    float s8 = s4 * s4, s16 = s8 * s8;
+    float s128 = s16 * s16;
+    s128 *= s128;
+    s128 *= s128;
+    c += vec3(1.0, 0.9, 0.7) * (s128 * s128 * s128 * s16 * 0.8 + s8 * s4 * 0.12);
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
@@ -167,7 +178,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
-    for (GLuint p : {program_, depth_program_, sky_program_})
+    for (GLuint p : {program_, depth_program_, sky_[0].id, sky_[1].id})
         if (p) glDeleteProgram(p);
 }
 
@@ -176,15 +187,24 @@ bool SceneRenderer::init(std::string& error) {
     if (!program_) return false;
     depth_program_ = build_program(kDepthVertex, kDepthFragment, error);
     if (!depth_program_) return false;
-    sky_program_ = build_program(kSkyVertex, kSkyFragment, error);
-    if (!sky_program_) return false;
+    for (int sun = 0; sun < 2; ++sun) {
+        const std::string frag =
+            std::string("#version 330 core\n") + (sun ? "#define SUN\n" : "") + kSkyFragment;
+        SkyProgram& p = sky_[std::size_t(sun)];
+        p.id = build_program(kSkyVertex, frag.c_str(), error);
+        if (!p.id) return false;
+        p.inv_vp = glGetUniformLocation(p.id, "u_inv_vp");
+        p.eye = glGetUniformLocation(p.id, "u_eye");
+        p.top = glGetUniformLocation(p.id, "u_top");
+        p.horizon = glGetUniformLocation(p.id, "u_horizon");
+        p.sun_dir = glGetUniformLocation(p.id, "u_sun_dir");
+    }
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     u_vp_ = at("u_vp");
-    u_light_vp_ = at("u_light_vp");
+    u_light_tex_ = at("u_light_tex");
     u_light_dir_ = at("u_light_dir");
     u_light_color_ = at("u_light_color");
     u_ambient_ = at("u_ambient");
-    u_eye_ = at("u_eye");
     u_fog_color_ = at("u_fog_color");
     u_fog_ = at("u_fog");
     u_tile_ = at("u_tile");
@@ -218,9 +238,10 @@ bool SceneRenderer::init(std::string& error) {
 
     glGenBuffers(1, &instances_);
     glGenBuffers(1, &casters_buffer_);
-    for (int k = 0; k < int(MeshKind::Count); ++k) {
-        const MeshData d = make_mesh(MeshKind(k));
-        Mesh& m = meshes_[std::size_t(k)];
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const int kinds = int(MeshKind::Count);
+        const MeshData d = make_mesh(MeshKind(slot % kinds), Detail(slot / kinds));
+        Mesh& m = meshes_[std::size_t(slot)];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
@@ -286,24 +307,58 @@ void SceneRenderer::bind_instances(std::size_t first) {
     glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(32));
 }
 
-void SceneRenderer::draw_sky(const glm::mat4& vp, vec3 eye) {
+void SceneRenderer::draw_sky(const glm::mat4& vp, vec3 eye, bool sun) {
     if (!sky) return;
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUseProgram(sky_program_);
+    const SkyProgram& p = sky_[sun ? 1 : 0];
+    glUseProgram(p.id);
     const glm::mat4 inv = glm::inverse(vp);
-    glUniformMatrix4fv(glGetUniformLocation(sky_program_, "u_inv_vp"), 1, GL_FALSE,
-                       glm::value_ptr(inv));
-    glUniform3fv(glGetUniformLocation(sky_program_, "u_eye"), 1, glm::value_ptr(eye));
-    glUniform3fv(glGetUniformLocation(sky_program_, "u_top"), 1, glm::value_ptr(sky_top));
-    glUniform3fv(glGetUniformLocation(sky_program_, "u_horizon"), 1, glm::value_ptr(sky_horizon));
-    glUniform3fv(glGetUniformLocation(sky_program_, "u_sun_dir"), 1,
-                 glm::value_ptr(light_direction));
+    glUniformMatrix4fv(p.inv_vp, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(p.top, 1, glm::value_ptr(sky_top));
+    glUniform3fv(p.horizon, 1, glm::value_ptr(sky_horizon));
+    glUniform3fv(p.sun_dir, 1, glm::value_ptr(light_direction));
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::draw_shadow_map(const glm::mat4& light_vp) {
+    caster_data_.clear();
+    for (const auto& c : casters_) caster_data_.insert(caster_data_.end(), c.begin(), c.end());
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, shadow_size, shadow_size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (caster_data_.empty()) return;
+    glUseProgram(depth_program_);
+    glUniformMatrix4fv(u_depth_light_vp_, 1, GL_FALSE, glm::value_ptr(light_vp));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, casters_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(caster_data_.size() * sizeof(float)),
+                 caster_data_.data(), GL_STREAM_DRAW);
+    std::size_t first = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const std::size_t count = casters_[std::size_t(slot)].size() / 16;
+        if (!count) continue;
+        const Mesh& m = meshes_[std::size_t(slot)];
+        glBindVertexArray(m.vao);
+        // Only the model matrix: the depth pass reads nothing else per instance.
+        for (GLuint a = 7; a <= 12; ++a) glDisableVertexAttribArray(a);
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, GLsizei(16 * sizeof(float)),
+                                  (void*)((first * 16 + std::size_t(c) * 4) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        for (GLuint a = 7; a <= 12; ++a) glEnableVertexAttribArray(a);
+        ++stats_.draw_calls;
+        ++stats_.shadow_batches;
+        stats_.shadow_casters += int(count);
+        first += count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textures,
@@ -319,34 +374,98 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     if (!cam || size.x <= 0 || size.y <= 0) return;
     const glm::mat4 vp = camera_view_projection(*cam, float(size.x) / float(size.y));
     const vec3 eye = cam->position();
+    const vec3 ahead = cam->rotation() * vec3(0, 0, 1);
+    engine::Camera lens_defaults;
+    const engine::Camera& lens = cam->camera() ? *cam->camera() : lens_defaults;
+    // Pixels across per world unit at one unit ahead, and shadow texels per world unit.
+    const float pixels_per_unit =
+        float(size.y) / (2 * std::tan(glm::radians(std::clamp(lens.fov, 1.0f, 179.0f)) / 2));
+    const float texels_per_unit = float(shadow_size) / (2 * shadow_reach);
+    // The mesh slot for a kind at a radius in pixels (or shadow texels): round meshes drawn
+    // small take a lesser detail.
+    const int kinds = int(MeshKind::Count);
+    auto slot_for = [&](MeshKind kind, float pixels) {
+        const Detail d = !is_round(kind) || pixels >= 16 ? Detail::Full
+                         : pixels >= 4                   ? Detail::Coarse
+                                                         : Detail::Tiny;
+        return int(d) * kinds + int(kind);
+    };
 
-    // Group by (blended, mesh, texture); opaque groups first so blended ones see their depth.
-    using Key = std::tuple<bool, int, GLuint>;
-    std::map<Key, std::vector<const engine::GameObject*>> groups;
+    // The view's six planes, inward, to drop what lies wholly outside.
+    std::array<vec4, 6> planes;
+    for (int i = 0; i < 3; ++i) {
+        const vec4 row_i(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+        const vec4 row_w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[std::size_t(i * 2)] = row_w + row_i;
+        planes[std::size_t(i * 2 + 1)] = row_w - row_i;
+    }
+    for (vec4& p : planes) p /= glm::length(vec3(p));
+
+    // The sun's glow reaches about 42 degrees from it (where it fades under one level of 255):
+    // whether any of it can be on screen, from the angle to the view's corners.
+    const float aspect = float(size.x) / float(size.y);
+    const float half_fov = glm::radians(std::clamp(lens.fov, 1.0f, 179.0f)) / 2;
+    const float corner = std::atan(std::tan(half_fov) * std::sqrt(1 + aspect * aspect));
+    const float to_sun =
+        std::acos(std::clamp(glm::dot(-glm::normalize(light_direction), ahead), -1.0f, 1.0f));
+    const bool sun_near_view = to_sun < corner + glm::radians(42.0f);
+
+    const bool shadows_now = shadows && shadow_ok_;
+    const glm::mat4 light_vp = light_view_projection(*cam, light_direction, shadow_reach);
+    for (auto& [key, items] : groups_) items.clear();
+    for (auto& c : casters_) c.clear();
     std::vector<const engine::GameObject*> texts;
     for (auto& o : world.objects()) {
         if (!o->active() || o->removed()) continue;
-        if (const engine::Renderer* r = o->renderer(); r && r->visible && r->color.w > 0) {
-            const GLuint tex = textures.get(r->texture, world.log());
-            groups[{r->color.w < 1, int(mesh_kind(r->mesh)), tex}].push_back(o.get());
-        }
         if (o->text3d() && !o->text3d()->text.empty()) texts.push_back(o.get());
+        const engine::Renderer* r = o->renderer();
+        if (!r || !r->visible || r->color.w <= 0) continue;
+        const MeshKind kind = mesh_kind(r->mesh);
+        const glm::mat4& m = world_matrix(*o);
+        const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
+        const float radius = glm::length(ext * mesh_half_extent(kind));
+        const vec3 centre(m[3]);
+        const bool blended = r->color.w < 1;
+        // Flat slabs (ground, roads, floors) and planes only receive: they would fill the whole
+        // shadow map and shade nothing.
+        const bool flat = kind == MeshKind::Plane || ext.y * 10 < std::max(ext.x, ext.z);
+
+        if (shadows_now && !blended && !flat) {
+            const vec4 c = light_vp * vec4(centre, 1);
+            const float margin = 1 + radius / shadow_reach;
+            if (std::fabs(c.x) <= margin && std::fabs(c.y) <= margin && std::fabs(c.z) <= margin) {
+                const float* mp = glm::value_ptr(m);
+                auto& slot = casters_[std::size_t(slot_for(kind, radius * texels_per_unit))];
+                slot.insert(slot.end(), mp, mp + 16);
+            }
+        }
+
+        bool outside = false;
+        for (const vec4& p : planes) outside = outside || glm::dot(vec3(p), centre) + p.w < -radius;
+        if (outside) {
+            ++stats_.culled;
+            continue;
+        }
+        const float depth = glm::dot(centre - eye, ahead);
+        // Near or around the eye, drawn in full.
+        const float pixels = depth > radius ? radius * pixels_per_unit / depth : 1e9f;
+        const GLuint tex = textures.get(r->texture, world.log());
+        groups_[{blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
+            {o.get(), &m, depth});
     }
 
-    // Casters: opaque solids inside the light's square. Flat slabs (ground, roads, floors) and
-    // planes only receive: they would fill the whole map and shade nothing.
-    const bool shadows_now = shadows && shadow_ok_;
-    const glm::mat4 light_vp = light_view_projection(*cam, light_direction, shadow_reach);
     data_.clear();
-    casters_.clear();
-    caster_runs_.clear();
-    for (auto& [key, objs] : groups) {
-        const auto& [blended, mesh, tex] = key;
-        const bool may_cast = shadows_now && !blended && MeshKind(mesh) != MeshKind::Plane;
-        const std::size_t caster_start = casters_.size() / 16;
-        for (const engine::GameObject* o : objs) {
-            const engine::Renderer& r = *o->renderer();
-            const glm::mat4& m = world_matrix(*o);
+    bool any = false;
+    for (auto& [key, items] : groups_) {
+        if (items.empty()) continue;
+        any = true;
+        // Opaque groups near to far, so depth spares the shading of what lies behind.
+        if (!std::get<0>(key))
+            std::sort(items.begin(), items.end(),
+                      [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        for (const Item& it : items) {
+            const engine::Renderer& r = *it.obj->renderer();
+            const glm::mat4& m = *it.model;
             const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
             const float* mp = glm::value_ptr(m);
             const float* np = glm::value_ptr(n);
@@ -355,94 +474,63 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
             data_.insert(data_.end(),
                          {r.color.x, r.color.y, r.color.z, r.color.w, r.emission.x, r.emission.y,
                           r.emission.z, r.texture_offset.x, r.texture_offset.y});
-            if (!may_cast) continue;
-            const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])),
-                           glm::length(vec3(m[2])));
-            if (ext.y * 10 < std::max(ext.x, ext.z)) continue;
-            const glm::vec4 c = light_vp * m[3];
-            const float margin = 1 + std::max({ext.x, ext.y, ext.z}) / shadow_reach;
-            if (std::fabs(c.x) > margin || std::fabs(c.y) > margin) continue;
-            casters_.insert(casters_.end(), mp, mp + 16);
         }
-        const std::size_t count = casters_.size() / 16 - caster_start;
-        if (count) caster_runs_.push_back({mesh, caster_start, count});
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    if (!groups.empty()) {
+    if (shadows_now) {
+        draw_shadow_map(light_vp);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fb));
+        glViewport(0, 0, size.x, size.y);
+    }
+    if (any) {
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(),
                      GL_STREAM_DRAW);
-
-        if (shadows_now) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-            glViewport(0, 0, shadow_size, shadow_size);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            if (!caster_runs_.empty()) {
-                glUseProgram(depth_program_);
-                glUniformMatrix4fv(u_depth_light_vp_, 1, GL_FALSE, glm::value_ptr(light_vp));
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(1.5f, 2.0f);
-                glBindBuffer(GL_ARRAY_BUFFER, casters_buffer_);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(casters_.size() * sizeof(float)),
-                             casters_.data(), GL_STREAM_DRAW);
-                for (const CasterRun& run : caster_runs_) {
-                    const Mesh& m = meshes_[std::size_t(run.mesh)];
-                    glBindVertexArray(m.vao);
-                    // Only the model matrix: the depth pass reads nothing else per instance.
-                    for (GLuint a = 7; a <= 12; ++a) glDisableVertexAttribArray(a);
-                    for (int c = 0; c < 4; ++c)
-                        glVertexAttribPointer(
-                            GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, GLsizei(16 * sizeof(float)),
-                            (void*)((run.first * 16 + std::size_t(c) * 4) * sizeof(float)));
-                    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
-                                            GLsizei(run.count));
-                    for (GLuint a = 7; a <= 12; ++a) glEnableVertexAttribArray(a);
-                    ++stats_.draw_calls;
-                    ++stats_.shadow_batches;
-                    stats_.shadow_casters += int(run.count);
-                }
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glBindBuffer(GL_ARRAY_BUFFER, instances_);
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fb));
-            glViewport(0, 0, size.x, size.y);
-        }
-
         glUseProgram(program_);
         glUniformMatrix4fv(u_vp_, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(u_light_vp_, 1, GL_FALSE, glm::value_ptr(light_vp));
+        // From the light's clip space (-1..1) to the shadow map's texture space (0..1).
+        const glm::mat4 to_texture =
+            glm::scale(glm::translate(glm::mat4(1), vec3(0.5f)), vec3(0.5f)) * light_vp;
+        glUniformMatrix4fv(u_light_tex_, 1, GL_FALSE, glm::value_ptr(to_texture));
         glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
         glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
         glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
-        glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
         glUniform3fv(u_fog_color_, 1, glm::value_ptr(sky_horizon));
-        const float far_plane = cam->camera() ? cam->camera()->far_plane : 500.0f;
-        const vec2 fog_range = fog ? vec2(fog_start, std::max(fog_end, fog_start + 1))
-                                   : vec2(far_plane * 10, far_plane * 11);
-        glUniform2fv(u_fog_, 1, glm::value_ptr(fog_range));
+        // The ramp from 0 at fog_start to 1 at fog_end, as scale and offset of the view depth.
+        const float fog_span = std::max(fog_end - fog_start, 1.0f);
+        const vec2 fog_ramp = fog ? vec2(1 / fog_span, -fog_start / fog_span) : vec2(0, -1);
+        glUniform2fv(u_fog_, 1, glm::value_ptr(fog_ramp));
         glUniform1f(u_shadow_on_, shadows_now ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_tex_);
         glActiveTexture(GL_TEXTURE0);
-        std::size_t first = 0;
-        bool sky_drawn = false;
-        for (auto& [key, objs] : groups) {
-            const auto& [blended, mesh, tex] = key;
-            if (blended && !sky_drawn) {
-                // After the opaque groups, so depth spares the pixels they cover.
-                sky_drawn = true;
-                draw_sky(vp, eye);
-                glUseProgram(program_);
-            }
-            const Mesh& m = meshes_[std::size_t(mesh)];
-            glBindVertexArray(m.vao);
-            bind_instances(first);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            const bool flat = MeshKind(mesh) == MeshKind::Box || MeshKind(mesh) == MeshKind::Plane;
-            glUniform1f(u_tile_, flat && tex != textures.white() ? texture_tile : 0.0f);
-            glUniform1f(u_extent_, MeshKind(mesh) == MeshKind::Plane ? 10.0f : 1.0f);
+    }
+    std::size_t first = 0;
+    bool sky_drawn = false;
+    GLuint bound_tex = 0;
+    int blend_state = -1;  // unknown, off, on
+    for (auto& [key, items] : groups_) {
+        if (items.empty()) continue;
+        const auto& [blended, receiver, slot, tex] = key;
+        if (blended && !sky_drawn) {
+            // After the opaque groups, so depth spares the pixels they cover.
+            sky_drawn = true;
+            draw_sky(vp, eye, sun_near_view);
+            glUseProgram(program_);
+        }
+        const MeshKind kind = MeshKind(slot % kinds);
+        const Mesh& m = meshes_[std::size_t(slot)];
+        glBindVertexArray(m.vao);
+        bind_instances(first);
+        if (tex != bound_tex) glBindTexture(GL_TEXTURE_2D, tex);
+        bound_tex = tex;
+        const bool tiles = kind == MeshKind::Box || kind == MeshKind::Plane;
+        glUniform1f(u_tile_, tiles && tex != textures.white() ? texture_tile : 0.0f);
+        glUniform1f(u_extent_, kind == MeshKind::Plane ? 10.0f : 1.0f);
+        if (int(blended) != blend_state) {
+            blend_state = int(blended);
             if (blended) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -451,20 +539,18 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(objs.size()));
-            ++stats_.draw_calls;
-            ++stats_.batches;
-            stats_.instances += int(objs.size());
-            first += objs.size();
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        if (!sky_drawn) draw_sky(vp, eye);
-        glBindVertexArray(0);
-    } else {
-        draw_sky(vp, eye);
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(items.size()));
+        ++stats_.draw_calls;
+        ++stats_.batches;
+        stats_.instances += int(items.size());
+        first += items.size();
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (!sky_drawn) draw_sky(vp, eye, sun_near_view);
+    glBindVertexArray(0);
 
     if (!texts.empty()) {
         const int before = canvas.draw_calls();

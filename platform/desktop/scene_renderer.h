@@ -3,8 +3,13 @@
 // shadow map and ambient, distance fog, the primitive meshes with material colour, emission and
 // texture (with its offset; repeated by size on boxes and planes), and 3D text. Objects that
 // share a mesh and a texture are drawn in one instanced call; colours travel per instance.
+// Cheap for a software rasteriser too: what lies outside the view is left out, opaque objects go
+// near to far with the ground last and the sky after them, round meshes drawn small take fewer
+// segments, and fog and the shadow lookup are set up per vertex.
 #include <array>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +32,7 @@ struct RenderStats {
     int draw_calls = 0;      // instanced mesh draws plus flat batches (3D text)
     int batches = 0;         // (mesh, texture, blending) groups
     int instances = 0;       // objects drawn
+    int culled = 0;          // objects outside the view, left out
     int shadow_batches = 0;  // groups drawn into the shadow map
     int shadow_casters = 0;  // objects drawn into it
 };
@@ -60,25 +66,41 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
+    // One object in a group, with its distance ahead of the camera for ordering.
+    struct Item {
+        const engine::GameObject* obj;
+        const glm::mat4* model;
+        float depth;
+    };
+    // (blended, flat receiver, mesh slot, texture): opaque before blended, and among opaque
+    // groups the ground and floors last, so they shade only what nothing else covers.
+    using GroupKey = std::tuple<bool, bool, int, GLuint>;
     const glm::mat4& world_matrix(const engine::GameObject& obj);
     void bind_instances(std::size_t first);  // per-instance attributes from instance `first`
-    void draw_sky(const glm::mat4& vp, engine::vec3 eye);  // where depth is still clear
+    // Where depth is still clear; `sun`: with the sun's disc and glow.
+    void draw_sky(const glm::mat4& vp, engine::vec3 eye, bool sun);
+    void draw_shadow_map(const glm::mat4& light_vp);
 
-    GLuint program_ = 0, depth_program_ = 0, sky_program_ = 0, instances_ = 0;
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint inv_vp = -1, eye = -1, top = -1, horizon = -1, sun_dir = -1;
+    };
+    GLuint program_ = 0, depth_program_ = 0, instances_ = 0;
+    std::array<SkyProgram, 2> sky_;  // without the sun and with it
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0, sky_vao_ = 0;
     bool shadow_ok_ = false;
     GLint u_vp_ = -1, u_light_dir_ = -1, u_light_color_ = -1, u_ambient_ = -1;
-    GLint u_light_vp_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_tile_ = -1;
+    GLint u_light_tex_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_tile_ = -1;
     GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1;
-    std::array<Mesh, std::size_t(MeshKind::Count)> meshes_{};
+    // Mesh slots: every kind in its full detail, then in each lesser detail in turn.
+    static constexpr int kSlots = int(Detail::Count) * int(MeshKind::Count);
+    std::array<Mesh, std::size_t(kSlots)> meshes_{};
     std::unordered_map<const engine::GameObject*, glm::mat4> matrices_;  // this frame's
+    // Kept from frame to frame so that their storage is reused.
+    std::map<GroupKey, std::vector<Item>> groups_;
     std::vector<float> data_;
-    struct CasterRun {
-        int mesh;
-        std::size_t first, count;  // in casters_, in instances
-    };
-    std::vector<float> casters_;  // model matrices of this frame's shadow casters
-    std::vector<CasterRun> caster_runs_;
+    std::array<std::vector<float>, std::size_t(kSlots)> casters_;  // model matrices per slot
+    std::vector<float> caster_data_;
     GLuint casters_buffer_ = 0;
     RenderStats stats_;
 };
