@@ -1,12 +1,14 @@
 // What the game looks like, read back from rendered frames of the real templates under a private
 // X server: the soldier's legs swing while walking, a shot shows its muzzle flash and tracer
 // ahead of the gun, a blow reddens the screen edges, and the light casts shadows, fogs the
-// distance and grades the sky.
+// distance and grades the sky; what the renderer saves (culling, lesser meshes, the sun left
+// out of view) never takes away what is on screen.
 #ifdef ZF_HAVE_DESKTOP
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
+#include "platform/desktop/meshes.h"
 #include "platform/desktop/presenter.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/virtual_display.h"
@@ -283,6 +286,73 @@ TEST_F(Look, TheSunCastsShadowsTheDistanceFogsAndTheSkyDeepensUpward) {
     const Rgb top = f.at(f.w / 2, f.h - 2);
     EXPECT_GT(top.b - top.r, 40) << "deep blue overhead";
     EXPECT_GT(top.b, top.g);
+}
+
+TEST_F(Look, WhatReachesIntoTheViewIsDrawnAndOnlyWhatLiesWhollyOutsideIsLeftOut) {
+    const json red = {{"mesh", "box"}, {"color", {0.9, 0.1, 0.1, 1}}};
+    world({camera({0, 2, -10}, {0, 0, 0}),
+           // Its centre is well left of the view; its right end reaches into it.
+           {{"name", "wide"}, {"position", {-14, 2, 0}}, {"scale", {20, 1, 1}}, {"renderer", red}},
+           {{"name", "behind"}, {"position", {0, 2, -20}}, {"renderer", red}},
+           {{"name", "above"}, {"position", {0, 60, 0}}, {"renderer", red}}});
+    const Frame f = draw();
+    const Rgb edge = f.at(2, int(screen({-5, 2, 0}).y));
+    EXPECT_GT(edge.r, edge.g + 100) << "the wide box at the left edge";
+    const desktop::RenderStats& s = gl().presenter.scene_stats();
+    EXPECT_EQ(s.instances, 1);
+    EXPECT_EQ(s.culled, 2);
+}
+
+TEST_F(Look, TheSunShinesWhereTheLightComesFromAndNotElsewhere) {
+    // The light comes down from above, so the sun is high: looking up at it, then level away.
+    const desktop::SceneRenderer defaults;
+    const vec3 to_sun = -defaults.light_direction;
+    const float pitch = -glm::degrees(std::asin(to_sun.y));
+    const float yaw = glm::degrees(std::atan2(to_sun.x, to_sun.z));
+    world({camera({0, 0, 0}, {pitch, yaw, 0})});
+    const Frame at_sun = draw();
+    const Rgb disc = at_sun.at(at_sun.w / 2, at_sun.h / 2);
+    EXPECT_GT(disc.sum(), 650) << "the sun's disc";
+
+    world({camera({0, 0, 0}, {-20, yaw + 180, 0})});
+    const Frame away = draw();
+    const Rgb sky = away.at(away.w / 2, away.h / 2);
+    EXPECT_LT(sky.sum(), disc.sum() - 150);
+    EXPECT_GT(sky.b, sky.r) << "plain blue sky";
+}
+
+// Lesser details keep the mesh's size and shape and only lose segments.
+TEST(Meshes, LesserDetailsKeepTheSizeWithFewerTriangles) {
+    using desktop::Detail;
+    using desktop::MeshKind;
+    for (int k = 0; k < int(MeshKind::Count); ++k) {
+        const auto kind = MeshKind(k);
+        SCOPED_TRACE("mesh kind " + std::to_string(k));
+        std::size_t previous = 0;
+        for (Detail d : {Detail::Full, Detail::Coarse, Detail::Tiny}) {
+            const desktop::MeshData m = desktop::make_mesh(kind, d);
+            ASSERT_FALSE(m.indices.empty());
+            vec3 reach(0);
+            for (const desktop::Vertex& v : m.vertices) {
+                reach = glm::max(reach, glm::abs(v.position));
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            }
+            for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+            // Never past the stated size, and round outlines only a little inside it.
+            const vec3 half = desktop::mesh_half_extent(kind);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_LE(reach[a], half[a] + 1e-4f);
+                EXPECT_GE(reach[a], half[a] * 0.85f);
+            }
+            if (d != Detail::Full) {
+                if (desktop::is_round(kind))
+                    EXPECT_LT(m.indices.size(), previous);
+                else
+                    EXPECT_EQ(m.indices.size(), previous);
+            }
+            previous = m.indices.size();
+        }
+    }
 }
 
 }  // namespace
