@@ -388,8 +388,8 @@ void World::remove_now(GameObject& obj) {
         obj.parent_->hierarchy_changed();
         obj.parent_ = nullptr;
     }
-    auto p = pressed_.lock();
-    if (p.get() == &obj) pressed_.reset();
+    // Mostly nothing is pressed: a plain check first instead of a lock per removed object.
+    if (!pressed_.expired() && pressed_.lock().get() == &obj) pressed_.reset();
 }
 
 void World::flush_removals() {
