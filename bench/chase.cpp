@@ -117,7 +117,7 @@ void BM_ChaseFirstFrame(benchmark::State& state) {
     }
 }
 
-// The frame in which 90% of the zombies are removed at once.
+// The frame in which 90% of the zombies are removed at once, and the one after it.
 void BM_ChaseRemove90(benchmark::State& state) {
     for (auto _ : state) {
         Chase c(static_cast<int>(state.range(0)), true);
@@ -125,9 +125,17 @@ void BM_ChaseRemove90(benchmark::State& state) {
         c.frame();
         for (std::size_t i = 0; i < c.zombies.size(); ++i)
             if (i % 10 != 0 && c.zombies[i]) c.world->destroy(*c.zombies[i]);
+        // Physics lets removed objects go in a batch before its next step, so the frame after
+        // the removal carries part of its cost: both frames are timed.
         const auto t0 = Clock::now();
         c.frame();
-        state.SetIterationTime(ms_since(t0) / 1000);
+        const double removal_ms = ms_since(t0);
+        const auto t1 = Clock::now();
+        c.frame();
+        const double next_ms = ms_since(t1);
+        state.SetIterationTime((removal_ms + next_ms) / 1000);
+        state.counters["removal_frame_ms"] = removal_ms;
+        state.counters["next_frame_ms"] = next_ms;
         state.counters["removed"] = static_cast<double>(c.zombies.size() - c.alive());
     }
 }
