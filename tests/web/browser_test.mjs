@@ -177,13 +177,19 @@ async function main() {
                 const off = now && now.knob ? Math.hypot(now.knob[0] - finger[0], now.knob[1] - finger[1]) : Infinity;
                 check(off < 3, `the ${stick.name} knob is drawn under its finger (${off.toFixed(1)} px off)`);
             }
+            // The turn is summed in short steps: over the whole hold it can pass a full circle.
+            let turned = 0, last = before.yaw, after = before;
+            for (let i = 0; i < 8; ++i) {
+                await page.frames(5);
+                after = (await page.state()).game.soldier;
+                turned += Math.abs(((after.yaw - last + 540) % 360) - 180);
+                last = after.yaw;
+            }
+            // The picture is taken once the turn is measured: a capture stalls the page's frames.
             const sticksShot = await page.send('Page.captureScreenshot', { format: 'png' });
             writeFileSync(path.join(outDir, 'web-sticks.png'), Buffer.from(sticksShot.data, 'base64'));
-            await page.frames(40);
-            const after = (await page.state()).game.soldier;
             await page.touch('touchEnd', []);
             const moved = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
-            const turned = Math.abs(((after.yaw - before.yaw + 540) % 360) - 180);
             check(moved > 0.2, `the move stick moves the soldier (${moved.toFixed(2)} units)`);
             check(turned > 2, `the look stick turns the soldier at the same time (${turned.toFixed(1)} degrees)`);
         }
