@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/LoadSound.h"
 #include "game/gamestate/gameOn.h"
+#include "support/world_test.h"
 
 using engine::GameObject;
 
@@ -19,19 +20,19 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-struct LevelMusic : ::testing::Test {
-    std::unique_ptr<engine::World> w;
-    void SetUp() override {
-        engine::Registry::instance().reset_statics();
-        w = std::make_unique<engine::World>(
-            std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content"));
+struct LevelMusic : testsupport::WorldTest {
+    LevelMusic() {
+        content = std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content");
+        frame_dt = kDt;
     }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) w->frame(kDt);
+    // Each case starts from a new world.
+    void SetUp() override {
+        WorldTest::SetUp();
+        world_.reset();
     }
     // The playing source with this clip other than `except`, or null.
-    const engine::AudioSource* playing(const std::string& clip, const GameObject* except) const {
-        for (const auto& o : w->objects()) {
+    const engine::AudioSource* playing(const std::string& clip, const GameObject* except) {
+        for (const auto& o : w().objects()) {
             const engine::AudioSource* a = o->audio();
             if (o.get() != except && !o->removed() && a && a->playing() && a->clip &&
                 a->clip->path == clip)
@@ -51,11 +52,11 @@ TEST_F(LevelMusic, CarLevelsDriveToTheirOwnTrackOnFootLevelsToThePlayers) {
         SCOPED_TRACE(std::string("level ") + c.scene);
         SetUp();
         // The music player as Boot leaves it, playing the map's music.
-        GameObject* player = w->spawn("Prefab/music", {0, 0, 0}, {});
+        GameObject* player = w().spawn("Prefab/music", {0, 0, 0}, {});
         ASSERT_TRUE(player);
         game::LoadSound::destroysound1 = 1;
         run(2);
-        w->load_scene_now(c.scene);
+        w().load_scene_now(c.scene);
         run(3);
         ASSERT_FALSE(player->removed());
         EXPECT_EQ(player->audio()->playing(), c.player_plays);
@@ -71,14 +72,14 @@ TEST_F(LevelMusic, CarLevelsDriveToTheirOwnTrackOnFootLevelsToThePlayers) {
 }
 
 TEST_F(LevelMusic, CallToArmsAtStartAndStingAtDeathNotAtLoad) {
-    w->load_scene_now("1");
+    w().load_scene_now("1");
     run(5);
-    EXPECT_FALSE(w->find("play sound")) << "hidden on the start panel";
+    EXPECT_FALSE(w().find("play sound")) << "hidden on the start panel";
     EXPECT_FALSE(playing("sound/play", nullptr));
     GameObject* state = nullptr;
-    for (const auto& o : w->objects())
+    for (const auto& o : w().objects())
         if (!o->removed() && o->get<game::gameOn>()) state = o.get();
-    ASSERT_TRUE(state && w->call(*state, "gameOn", "game_start"));
+    ASSERT_TRUE(state && w().call(*state, "gameOn", "game_start"));
     run(3);
     EXPECT_TRUE(playing("sound/play", nullptr));
     EXPECT_FALSE(playing("sound/gameover", nullptr));

@@ -10,26 +10,22 @@
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
+#include "support/world_test.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::vec3;
 
-struct CoinTest : ::testing::Test {
-    std::unique_ptr<engine::World> w;
-    void SetUp() override {
-        engine::Registry::instance().reset_statics();
-        w = std::make_unique<engine::World>(
-            std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content"));
-    }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) w->frame(1.0f / 60);
+struct CoinTest : testsupport::WorldTest {
+    CoinTest() {
+        content = std::make_shared<engine::Content>(ZF_SOURCE_DIR "/content");
+        frame_dt = 1.0f / 60;
     }
 };
 
 TEST_F(CoinTest, TheLookSpinsAndBobsWhileTheRootKeepsStill) {
-    GameObject* coin = w->spawn("Prefab/coin", {2, 0.8f, 5}, {});
+    GameObject* coin = w().spawn("Prefab/coin", {2, 0.8f, 5}, {});
     ASSERT_TRUE(coin);
     GameObject* look = coin->find_child("look");
     ASSERT_TRUE(look && look->renderer());
@@ -52,16 +48,16 @@ TEST_F(CoinTest, TheLookSpinsAndBobsWhileTheRootKeepsStill) {
 }
 
 TEST_F(CoinTest, TheShippedCoinStillHomesInAndPays) {
-    GameObject& p = w->create("Player");
+    GameObject& p = w().create("Player");
     p.set_tag("Player");
     p.set_position({0, 0.8f, 6});
     p.add_body().set_kinematic(true);
     p.add_collider().shape = engine::Shape::Sphere;
-    engine::ObjRef coin = w->spawn("Prefab/coin", {0, 0.8f, 0}, {})->ref();
+    engine::ObjRef coin = w().spawn("Prefab/coin", {0, 0.8f, 0}, {})->ref();
     run(10);
     EXPECT_FALSE(coin);
     EXPECT_EQ(game::gameOn::coins, 10);
-    EXPECT_EQ(w->count("coins"), 1u);
+    EXPECT_EQ(w().count("coins"), 1u);
 }
 
 }  // namespace
