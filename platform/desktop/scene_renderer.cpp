@@ -423,7 +423,10 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
         const MeshKind kind = mesh_kind(r->mesh);
         const glm::mat4& m = world_matrix(*o);
         const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
-        const float radius = glm::length(ext * mesh_half_extent(kind));
+        const float radius = glm::length(ext * mesh_half_extent(kind));  // bounding sphere
+        // The radius of the round outline, which is what sets how many segments it needs.
+        const float outline = 0.5f * (kind == MeshKind::Sphere ? std::max({ext.x, ext.y, ext.z})
+                                                               : std::max(ext.x, ext.z));
         const vec3 centre(m[3]);
         const bool blended = r->color.w < 1;
         // Flat slabs (ground, roads, floors) and planes only receive: they would fill the whole
@@ -435,7 +438,7 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
             const float margin = 1 + radius / shadow_reach;
             if (std::fabs(c.x) <= margin && std::fabs(c.y) <= margin && std::fabs(c.z) <= margin) {
                 const float* mp = glm::value_ptr(m);
-                auto& slot = casters_[std::size_t(slot_for(kind, radius * texels_per_unit))];
+                auto& slot = casters_[std::size_t(slot_for(kind, outline * texels_per_unit))];
                 slot.insert(slot.end(), mp, mp + 16);
             }
         }
@@ -448,7 +451,7 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
         }
         const float depth = glm::dot(centre - eye, ahead);
         // Near or around the eye, drawn in full.
-        const float pixels = depth > radius ? radius * pixels_per_unit / depth : 1e9f;
+        const float pixels = depth > radius ? outline * pixels_per_unit / depth : 1e9f;
         const GLuint tex = textures.get(r->texture, world.log());
         groups_[{blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
             {o.get(), &m, depth});
