@@ -309,12 +309,12 @@ TEST_F(Look, TheSunShinesWhereTheLightComesFromAndNotElsewhere) {
     const vec3 to_sun = -defaults.light_direction;
     const float pitch = -glm::degrees(std::asin(to_sun.y));
     const float yaw = glm::degrees(std::atan2(to_sun.x, to_sun.z));
-    world({camera({0, 0, 0}, {pitch, yaw, 0})});
+    world(json::array({camera({0, 0, 0}, {pitch, yaw, 0})}));
     const Frame at_sun = draw();
     const Rgb disc = at_sun.at(at_sun.w / 2, at_sun.h / 2);
     EXPECT_GT(disc.sum(), 650) << "the sun's disc";
 
-    world({camera({0, 0, 0}, {-20, yaw + 180, 0})});
+    world(json::array({camera({0, 0, 0}, {-20, yaw + 180, 0})}));
     const Frame away = draw();
     const Rgb sky = away.at(away.w / 2, away.h / 2);
     EXPECT_LT(sky.sum(), disc.sum() - 150);
