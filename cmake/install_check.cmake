@@ -33,9 +33,12 @@ if(EXISTS "${PREFIX}/bin/zedfront")
         return()
     endif()
     file(MAKE_DIRECTORY "${PREFIX}/home")
+    # This run only checks that the installed window finds its content. Under the sanitizers the GL
+    # driver's own allocations read as leaks once it is unloaded; the window's tests pin the driver
+    # and check leaks, so the leak check is off here.
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -E env "HOME=${PREFIX}/home" "XDG_DATA_HOME=${PREFIX}/home"
-            "${XVFB_RUN}" -a "${PREFIX}/bin/zedfront" --mute --frames 3
+            "ASAN_OPTIONS=detect_leaks=0" "${XVFB_RUN}" -a "${PREFIX}/bin/zedfront" --mute --frames 3
             --screenshot "${PREFIX}/first.png"
         WORKING_DIRECTORY "${PREFIX}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT EXISTS "${PREFIX}/first.png")
