@@ -53,10 +53,38 @@ struct World::NameBucket {
         if (it == entries.end() || it->serial != serial || !it->obj) return;
         it->obj = nullptr;
         --live;
+        sweep_if_holey();
+    }
+    void sweep_if_holey() {
         if (entries.size() - live > live + 16) {
             std::erase_if(entries, [](const Entry& e) { return !e.obj; });
             front = 0;
         }
+    }
+    // Removed objects never come back, so a frame's removals leave without holes: a few by
+    // search, many in one pass over the bucket.
+    std::vector<std::uint64_t> leaving;
+    void drop_leaving() {
+        if (leaving.size() <= 8) {
+            for (std::uint64_t s : leaving) remove(s);
+        } else {
+            std::sort(leaving.begin(), leaving.end());
+            auto gone = leaving.begin();
+            std::size_t out = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const Entry e = entries[i];
+                while (gone != leaving.end() && *gone < e.serial) ++gone;
+                if (gone != leaving.end() && *gone == e.serial && e.obj) {
+                    --live;
+                    continue;
+                }
+                entries[out++] = e;
+            }
+            entries.resize(out);
+            front = 0;
+            sweep_if_holey();
+        }
+        leaving.clear();
     }
     GameObject* first() {
         while (front < entries.size() && !entries[front].obj) ++front;
@@ -374,22 +402,37 @@ void World::destroy(GameObject& obj, float delay) {
 
 void World::remove_now(GameObject& obj) {
     if (obj.removed_) return;
-    // Each child leaves this list as it goes, so the front is always the next one.
-    for (std::size_t n = obj.children_.size(); n > 0 && !obj.children_.empty(); --n)
-        remove_now(*obj.children_.front());
+    GameObject* parent = obj.parent_;
+    take_out(obj);
+    // Only the top of the removed tree leaves a living parent; the rest go with it.
+    if (parent) {
+        auto& sib = parent->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+        parent->hierarchy_changed();
+    }
+    // Mostly nothing is pressed: a plain check first instead of a lock per removed object.
+    if (!pressed_.expired()) {
+        if (GameObject* p = pressed_.lock().get(); p && p->removed_) pressed_.reset();
+    }
+}
+
+void World::take_out(GameObject& obj) {
+    // Children first, in their order, then the object itself, as physics expects.
+    for (GameObject* c : obj.children_) take_out(*c);
+    obj.children_.clear();
     obj.removed_ = true;
-    if (obj.active_in_hierarchy_) index_remove(obj, obj.name());
+    if (obj.active_in_hierarchy_) {
+        auto it = names_.find(obj.name());
+        if (it != names_.end()) {
+            NameBucket& b = *it->second;
+            if (b.leaving.empty()) leaving_names_.push_back(&b);
+            b.leaving.push_back(obj.serial());
+        }
+    }
     obj.active_in_hierarchy_ = false;
     physics_->remove_object(obj);
     obj.joined_physics_ = false;
-    if (obj.parent_) {
-        auto& sib = obj.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
-        obj.parent_->hierarchy_changed();
-        obj.parent_ = nullptr;
-    }
-    // Mostly nothing is pressed: a plain check first instead of a lock per removed object.
-    if (!pressed_.expired() && pressed_.lock().get() == &obj) pressed_.reset();
+    obj.parent_ = nullptr;
 }
 
 void World::flush_removals() {
@@ -414,6 +457,8 @@ void World::flush_removals() {
     }
     removals_.clear();
     if (!any) return;
+    for (NameBucket* b : leaving_names_) b->drop_leaving();
+    leaving_names_.clear();
     // One pass over each list for all of this frame's removals.
     std::erase_if(joining_, [](GameObject* o) { return o->removed(); });
     with_components_.purge_removed();

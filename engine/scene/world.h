@@ -123,6 +123,7 @@ private:
     void index_add(GameObject& obj);
     void index_remove(GameObject& obj, const std::string& name);
     void remove_now(GameObject& obj);
+    void take_out(GameObject& obj);  // marks a tree removed; its top stays linked
     void flush_removals();
     void change_scene();
     void start_phase();
@@ -174,6 +175,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<NameBucket>, StrHash, std::equal_to<>> names_;
 
     std::vector<GameObject*> removals_;
+    std::vector<NameBucket*> leaving_names_;  // buckets with removals this frame
     struct Delayed {
         float due;
         std::weak_ptr<GameObject> obj;

@@ -116,3 +116,43 @@ TEST(Lookup, TagsReadBackWhileManyOtherTagsAreMade) {
     EXPECT_FALSE(a.compare_tag("Untagged"));
     EXPECT_EQ(others[123]->tag(), "tag123");
 }
+
+// Many removals in one frame leave the index in one pass; what stays behaves as if they had left
+// one by one, and a removed object still held somewhere points at nothing.
+TEST(Lookup, ManyRemovalsInOneFrameKeepOrderCountsAndLinks) {
+    engine::World w;
+    std::vector<engine::GameObject*> z, part;
+    for (int i = 0; i < 60; ++i) {
+        z.push_back(&w.create("z"));
+        part.push_back(&w.create("part", z.back()));
+    }
+    for (int i = 40; i < 50; ++i) z[i]->set_active(false);  // holes that must survive
+    for (int i = 0; i < 60; i += 2) w.destroy(*z[i]);       // with their parts
+    w.destroy(*part[1]);                                    // a part of a survivor
+    w.destroy(*part[1]);                                    // twice is once
+    auto held = z[2]->shared_from_this();
+    const std::uint32_t version = z[1]->hierarchy_version();
+    w.frame(1.0f / 60);
+
+    EXPECT_EQ(w.find("z"), z[1]);
+    EXPECT_EQ(w.count("z"), 25u) << "30 removed, 5 more hidden";
+    EXPECT_EQ(w.count("part"), 24u) << "31 of 60 removed, the hidden roots' 5 parts hidden";
+    EXPECT_TRUE(z[1]->children().empty());
+    EXPECT_NE(z[1]->hierarchy_version(), version);
+    EXPECT_EQ(z[3]->children().size(), 1u);
+    EXPECT_EQ(w.objects().size(), 60u * 2 - 61);
+    EXPECT_TRUE(held->removed());
+    EXPECT_EQ(held->parent(), nullptr);
+    EXPECT_TRUE(held->children().empty());
+
+    z[1]->set_active(false);
+    EXPECT_EQ(w.find("z"), z[3]);
+    z[41]->set_active(true);
+    z[1]->set_active(true);
+    EXPECT_EQ(w.find("z"), z[1]);
+    EXPECT_EQ(w.count("z"), 26u);
+    for (int i = 1; i < 40; i += 2) w.destroy(*z[i]);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(w.find("z"), z[41]) << "a hole that came back keeps its place";
+    EXPECT_EQ(w.find("part"), part[41]);
+}
