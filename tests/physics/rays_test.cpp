@@ -154,6 +154,56 @@ TEST_F(PhysicsTest, RaysSeeMovedAndScaledVolumes) {
     EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-4f);
 }
 
+// Short rays gather their candidates with a box walk of their own, long ones with Bullet's ray
+// walk. Through a crowd of moving bodies, with clumps of more candidates than one batch, the
+// short ray must report exactly what the long one does within its reach.
+TEST_F(PhysicsTest, ShortRaysAgreeWithLongOnesInACrowd) {
+    floor(0);
+    for (int i = 0; i < 900; ++i) {
+        auto& o = make("b" + std::to_string(i), vec3(i % 30 - 15, 1 + (i % 7) * 0.3f, i / 30 - 15));
+        sphere(o, 0.3f);
+        body(o);
+    }
+    // A clump of 40 small balls within half a unit, hung still.
+    for (int i = 0; i < 40; ++i) {
+        auto& o = make("c" + std::to_string(i),
+                       vec3(20 + (i % 4) * 0.15f, 1 + (i / 16) * 0.15f, ((i / 4) % 4) * 0.15f));
+        sphere(o, 0.05f);
+        body(o, false, true);
+    }
+    run(20);
+    auto& phys = world.physics();
+    int hits = 0;
+    auto agree = [&](vec3 from, vec3 dir) {
+        constexpr float kShort = 3;
+        const auto near = phys.raycast(from, dir, kShort);
+        const auto far = phys.raycast(from, dir, 100);
+        if (!near) {
+            EXPECT_TRUE(!far || far->distance > kShort);
+            return;
+        }
+        ++hits;
+        ASSERT_TRUE(far);
+        EXPECT_EQ(near->collider, far->collider);
+        EXPECT_EQ(near->distance, far->distance);
+    };
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        const vec3 from(i % 20 - 10 + 0.37f, 0.2f + (i % 5) * 0.25f, i / 20 - 10 + 0.11f);
+        agree(from, glm::normalize(vec3(std::sin(i * 0.7f), -0.3f, std::cos(i * 0.7f))));
+        agree(from + vec3(0, 1, 0), vec3(0, -1, 0));
+    }
+    // Aslant through the clump, so each ray's box holds all 40.
+    const vec3 d = glm::normalize(vec3(1, 0.5f, 0.5f));
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        agree(vec3(20.225f, 1.15f + (i % 4 - 1.5f) * 0.05f, 0.225f + (i / 4 - 1.5f) * 0.05f) -
+                  d * 1.5f,
+              d);
+    }
+    EXPECT_GT(hits, 400);
+}
+
 TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     auto& cam = make("cam", vec3(0));
     cam.set_tag("MainCamera");
