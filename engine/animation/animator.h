@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ struct AnimController {
 
 class Animator {
 public:
+    ZF_POOLED
     std::shared_ptr<const AnimController> controller;
     float speed = 1;
 

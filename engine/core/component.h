@@ -4,6 +4,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ struct ClassInfo;
 
 class Component {
 public:
+    ZF_POOLED
     virtual ~Component() = default;
 
     GameObject& object() const { return *object_; }

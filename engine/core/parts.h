@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class GameObject;
 
 class AudioSource {
 public:
+    ZF_POOLED
     ClipRef clip;
     bool loop = false;
     float volume = 1.0f;
@@ -46,6 +48,7 @@ struct ButtonBinding {
 
 class UiElement {
 public:
+    ZF_POOLED
     vec2 anchor{0.5f, 0.5f};  // in the parent rectangle, 0..1
     vec2 pivot{0.5f, 0.5f};   // the element's own point that sits there; scaling keeps it still
     vec2 size{200, 60};       // reference-screen pixels; position is the object's local position
@@ -63,6 +66,7 @@ public:
 
 class Renderer {
 public:
+    ZF_POOLED
     std::string mesh = "box";  // box, sphere, capsule, cylinder, plane
     vec4 color{1, 1, 1, 1};
     vec3 emission{0, 0, 0};  // "_EmissionColor"
@@ -73,6 +77,7 @@ public:
 
 class Camera {
 public:
+    ZF_POOLED
     float fov = 60;
     float near_plane = 0.1f;
     float far_plane = 500;
@@ -80,6 +85,7 @@ public:
 
 class Text3D {
 public:
+    ZF_POOLED
     std::string text;
     float size = 1;
     vec4 color{1, 1, 1, 1};

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 #include "engine/physics/ids.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class PhysicsWorld;
 
 class Body {
 public:
+    ZF_POOLED
     explicit Body(GameObject& owner) : owner_(&owner) {}
     GameObject& object() const { return *owner_; }
 

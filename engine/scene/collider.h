@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 #include "engine/physics/ids.h"
 #include "engine/physics/volumes.h"
 
@@ -17,6 +18,7 @@ class PhysicsWorld;
 
 class Collider {
 public:
+    ZF_POOLED
     explicit Collider(GameObject& owner) : owner_(&owner) {}
     GameObject& object() const { return *owner_; }
     const std::string& tag() const;

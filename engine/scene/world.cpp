@@ -7,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
+#include "engine/core/pool.h"
 #include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
@@ -172,7 +173,9 @@ GameObject* World::main_camera() const {
 // ------------------------------------------------------------------------------------
 
 GameObject& World::create(std::string name, GameObject* parent) {
-    auto obj = std::make_shared<GameObject>(*this, std::move(name), next_serial_++);
+    // Object and control block in one pooled block: a crowd comes and goes in bulk.
+    auto obj = std::allocate_shared<GameObject>(pool::Allocator<GameObject>{}, *this,
+                                                std::move(name), next_serial_++);
     GameObject& ref = *obj;
     objects_.push_back(std::move(obj));
     if (parent) ref.set_parent(parent, false);
