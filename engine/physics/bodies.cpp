@@ -88,17 +88,28 @@ bool Server::State::refresh_body(BodyRec& r, bool active, const Pose& pose) {
 
 void Server::State::rebuild(BodyRec& r) {
     r.dirty = false;
-    auto nc =
-        std::make_unique<btCompoundShape>(r.solids.size() > 8, static_cast<int>(r.solids.size()));
-    for (std::size_t i = 0; i < r.solids.size(); ++i) {
-        r.solids[i]->child = static_cast<int>(i);
-        nc->addChildShape(r.solids[i]->local, r.solids[i]->bshape.get());
-    }
     // Out and back in, so no pair keeps a manifold of the old shape.
     if (r.in_world) remove(*r.rb);
-    r.rb->setCollisionShape(nc.get());
-    retired_shapes.push_back(std::move(r.compound));
-    r.compound = std::move(nc);
+    const bool tree = r.solids.size() > 8;
+    btCompoundShape& old = *r.compound;
+    if (old.getNumChildShapes() == 0 && (old.getDynamicAabbTree() != nullptr) == tree) {
+        // Nothing refers to an empty compound (a body joining the world has one), and one that
+        // never had children is as a new one: filled in place.
+        for (std::size_t i = 0; i < r.solids.size(); ++i) {
+            r.solids[i]->child = static_cast<int>(i);
+            old.addChildShape(r.solids[i]->local, r.solids[i]->bshape.get());
+        }
+    } else {
+        auto nc =
+            make_pooled<btCompoundShape>(compound_pool, tree, static_cast<int>(r.solids.size()));
+        for (std::size_t i = 0; i < r.solids.size(); ++i) {
+            r.solids[i]->child = static_cast<int>(i);
+            nc->addChildShape(r.solids[i]->local, r.solids[i]->bshape.get());
+        }
+        r.rb->setCollisionShape(nc.get());
+        retired_shapes.push_back(std::move(r.compound));
+        r.compound = std::move(nc);
+    }
     set_mass_props(r);
     if (r.in_world) add_rb(r);
 }
@@ -136,15 +147,15 @@ void Server::State::apply_forces(float dt) {
 
 BodyId Server::create_body(const BodyStart& start) {
     State& s = *s_;
-    BodyRec& r = s.bodies.add();
+    BodyRec& r = s.bodies.add(s.body_pool);
     r.order = s.next_order++;
     r.props = start.props;
     r.drag = start.drag;
     r.force = start.force;
-    r.compound = std::make_unique<btCompoundShape>(false);
+    r.compound = make_pooled<btCompoundShape>(s.compound_pool, false);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, r.compound.get());
     info.m_friction = kFriction;
-    r.rb = std::make_unique<btRigidBody>(info);
+    r.rb = make_pooled<btRigidBody>(s.rb_pool, info);
     r.rb->setUserIndex(kBodyTag);
     r.rb->setUserIndex2(0);   // pairs
     r.rb->setUserIndex3(-1);  // not leaving

@@ -11,17 +11,17 @@ namespace {
 constexpr float kBoxMargin = 0.01f;
 constexpr float kFriction = 0.7746f;  // as bodies have
 
-std::unique_ptr<btCollisionShape> make_shape(const ShapeDims& d) {
+Pooled<btCollisionShape> make_shape(BlockPool& pool, const ShapeDims& d) {
     switch (d.shape) {
         case Shape::Box: {
-            auto s = std::make_unique<btBoxShape>(to_bt(d.half));
+            auto s = make_pooled<btBoxShape>(pool, to_bt(d.half));
             s->setMargin(std::min(kBoxMargin, 0.2f * std::min({d.half.x, d.half.y, d.half.z})));
             return s;
         }
         case Shape::Sphere:
-            return std::make_unique<btSphereShape>(d.radius);
+            return make_pooled<btSphereShape>(pool, d.radius);
         case Shape::Capsule:
-            return std::make_unique<btCapsuleShape>(d.radius, 2 * d.half_line);
+            return make_pooled<btCapsuleShape>(pool, d.radius, 2 * d.half_line);
     }
     return nullptr;
 }
@@ -54,8 +54,8 @@ void Server::State::purge(VolRec& v) {
 
 void Server::State::detach(VolRec& v) {
     if (!v.body) return;
-    std::erase(v.body->attached, &v);
-    std::erase(v.body->attached_ids, v.id);
+    v.body->attached.erase(&v);
+    v.body->attached_ids.erase(v.id);
     v.body = nullptr;
 }
 
@@ -66,7 +66,7 @@ void Server::State::take_out(VolRec& v) {
             if (v.co->getBroadphaseHandle()) remove_later(*v.co);
             break;
         case Placement::BodySolid:
-            std::erase(v.body->solids, &v);
+            v.body->solids.erase(&v);
             mark_dirty(*v.body);
             break;
         case Placement::Out:
@@ -85,7 +85,7 @@ void Server::State::put_in(VolRec& v, Placement where, const VolumeState& s) {
         return;
     }
     if (!v.co) {
-        v.co = std::make_unique<btCollisionObject>();
+        v.co = make_pooled<btCollisionObject>(co_pool);
         v.co->setUserIndex(kVolumeTag);
         v.co->setUserIndex2(0);   // pairs
         v.co->setUserIndex3(-1);  // not leaving
@@ -177,7 +177,7 @@ void Server::State::update(VolRec& v, const VolumeState& s) {
         if (dims) {
             v.dims = *dims;
             if (v.bshape) retired_shapes.push_back(std::move(v.bshape));
-            v.bshape = make_shape(*dims);
+            v.bshape = make_shape(convex_pool, *dims);
             v.bshape->setUserPointer(&v);  // for the layer test inside compounds
             if (v.co) v.co->setCollisionShape(v.bshape.get());
         }
@@ -199,7 +199,7 @@ void Server::State::destroy(VolRec& v) {
 }
 
 VolumeId Server::create_volume() {
-    VolRec& v = s_->vols.add();
+    VolRec& v = s_->vols.add(s_->vol_pool);
     v.order = s_->next_order++;
     v.layer_bits = layer_bit(v.layer);
     v.meets = meets_of(s_->masks, v.layer_bits);
