@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/physics/state.h"
+#include "engine/physics/workers.h"
 
 namespace engine::physics {
 namespace {
@@ -25,35 +26,33 @@ Server::State::State() {
     applied_gravity = gravity;
     dyn.getSolverInfo().m_linearSlop = kRestingDepth;
     dyn.getPairCache()->setInternalGhostPairCallback(&pair_counter);
+    dyn.ways = dispatcher.ways = Workers::shared().size();
 }
 
 Server::State::~State() {
     settle();
-    // Every pair's algorithm (and so its manifolds) goes in one pass; the cache's arrays and hash
-    // go with the cache, so no pair is unhooked from them one by one.
+    // Every pair first, in one pass: removing objects one by one walks all pairs for each.
     btOverlappingPairCache* cache = dyn.getPairCache();
     btBroadphasePairArray& all = cache->getOverlappingPairArray();
-    for (int i = 0; i < all.size(); ++i) cache->cleanOverlappingPair(all[i], &dispatcher);
-    all.resize(0);
+    while (all.size() > 0) {
+        btBroadphasePair& p = all[all.size() - 1];
+        cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
+    }
     // Nothing outlives the world, so objects leave it without the tree's bookkeeping: each proxy is
-    // freed as Bullet frees it, and the tree's nodes go with the tree. Bullet's objects and the
-    // records own no memory of their own but a compound's children and a body's grown lists, so
-    // the rest goes with the pools, untouched.
+    // freed as Bullet frees it, with its record, and the tree's nodes go with the tree.
     auto drop_proxy = [](btCollisionObject* co) {
-        if (btBroadphaseProxy* p = co ? co->getBroadphaseHandle() : nullptr) btAlignedFree(p);
+        if (btBroadphaseProxy* p = co ? co->getBroadphaseHandle() : nullptr) {
+            btAlignedFree(p);
+            co->setBroadphaseHandle(nullptr);
+        }
     };
     for (auto& s : vols.slots) {
-        if (!s.rec) continue;
-        drop_proxy(s.rec->co.get());
-        (void)s.rec->co.release();
-        (void)s.rec->bshape.release();
-        (void)s.rec.release();
+        if (s.rec) drop_proxy(s.rec->co.get());
+        s.rec.reset();
     }
     for (auto& s : bodies.slots) {
-        if (!s.rec) continue;
-        drop_proxy(s.rec->rb.get());
-        (void)s.rec->rb.release();
-        s.rec.reset();  // its compound and lists
+        if (s.rec) drop_proxy(s.rec->rb.get());
+        s.rec.reset();
     }
     dyn.getCollisionObjectArray().clear();
     dyn.moving().clear();
@@ -252,6 +251,14 @@ void Server::set_layer_masks(const std::array<std::uint32_t, 32>& masks) {
 
 const std::array<std::uint32_t, 32>& Server::layer_masks() const {
     return s_->masks;
+}
+
+void Server::set_workers(int n) {
+    s_->dyn.ways = s_->dispatcher.ways = std::clamp(n, 1, Workers::shared().size());
+}
+
+int Server::workers() const {
+    return s_->dyn.ways;
 }
 
 std::span<const ContactEvent> Server::step(float dt) {

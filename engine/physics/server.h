@@ -34,6 +34,10 @@ public:
     // filtered by it.
     void set_layer_masks(const std::array<std::uint32_t, 32>& masks);
     const std::array<std::uint32_t, 32>& layer_masks() const;
+    // How many threads the step may use (at most the process's pool; 1 keeps it on the caller's).
+    // The results are the same whatever the count.
+    void set_workers(int n);
+    int workers() const;
 
     // ---- bodies
     BodyId create_body(const BodyStart& start);

@@ -1,7 +1,6 @@
 #pragma once
 // Inside the server: the records behind the handles and the Bullet world. Only the server's own
 // files include this.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -9,9 +8,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/pool.h"
 #include "engine/physics/server.h"
 #include "engine/physics/shape_ray.h"
+#include "engine/physics/step.h"
 
 namespace engine::physics {
 
@@ -73,8 +72,8 @@ struct VolRec {
     ShapeDims dims;
     bool built = false;       // geometry read at least once
     bool degenerate = false;  // zero size: out of the world until it grows
-    Pooled<btCollisionShape> bshape;
-    Pooled<btCollisionObject> co;                    // Static and BodyTrigger
+    std::unique_ptr<btCollisionShape> bshape;
+    std::unique_ptr<btCollisionObject> co;           // Static and BodyTrigger
     btTransform local = btTransform::getIdentity();  // relative to the body
     int child = -1;                                  // index in the body's compound
     std::uint32_t epoch = 0;                         // bumped whenever its pairs end silently
@@ -84,11 +83,11 @@ struct VolRec {
 struct BodyRec {
     BodyId id;
     std::uint64_t order = 0;
-    Pooled<btCompoundShape> compound;
-    Pooled<btRigidBody> rb;
-    SmallList<VolRec*, 1> attached;       // enabled volumes moving with it
-    SmallList<VolumeId, 1> attached_ids;  // the same, as handed out
-    SmallList<VolRec*, 1> solids;         // compound children, in order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<VolRec*> attached;       // enabled volumes moving with it
+    std::vector<VolumeId> attached_ids;  // the same, as handed out
+    std::vector<VolRec*> solids;         // compound children, in order
     BodyProps props;
     Drag drag;
     vec3 force{0};
@@ -114,7 +113,7 @@ struct Pair {
 template <class Rec, class IdT>
 struct Slots {
     struct Slot {
-        Pooled<Rec> rec;
+        std::unique_ptr<Rec> rec;
         std::uint32_t generation = 1;
     };
     std::vector<Slot> slots;
@@ -125,7 +124,7 @@ struct Slots {
         const Slot& s = slots[id.index];
         return s.generation == id.generation ? s.rec.get() : nullptr;
     }
-    Rec& add(BlockPool& pool) {
+    Rec& add() {
         std::uint32_t i;
         if (free.empty()) {
             i = static_cast<std::uint32_t>(slots.size());
@@ -134,12 +133,12 @@ struct Slots {
             i = free.back();
             free.pop_back();
         }
-        slots[i].rec = make_pooled<Rec>(pool);
+        slots[i].rec = std::make_unique<Rec>();
         slots[i].rec->id = IdT{i, slots[i].generation};
         return *slots[i].rec;
     }
     // The record moves out so it can outlive its handle.
-    Pooled<Rec> remove(IdT id) {
+    std::unique_ptr<Rec> remove(IdT id) {
         Slot& s = slots[id.index];
         ++s.generation;
         if (s.generation == 0) s.generation = 1;
@@ -175,28 +174,14 @@ inline std::array<std::uint32_t, 32> all_layers() {
     return m;
 }
 
-// Bullet's world with its list of moving bodies in reach, so many can leave in one pass.
-struct DynamicsWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    btAlignedObjectArray<btRigidBody*>& moving() { return m_nonStaticRigidBodies; }
-};
-
 struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
 
-    // Memory of the records and of the Bullet objects the server makes: first, so it outlives
-    // everything that points into it.
-    BlockPool body_pool{sizeof(BodyRec)}, vol_pool{sizeof(VolRec)};
-    BlockPool rb_pool{sizeof(btRigidBody)}, co_pool{sizeof(btCollisionObject)};
-    BlockPool compound_pool{sizeof(btCompoundShape)};
-    BlockPool convex_pool{
-        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)})};
-
     // Before Bullet's world, so they outlive it.
     PairCounter pair_counter;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
@@ -204,9 +189,9 @@ struct Server::State : btOverlapFilterCallback {
     Slots<BodyRec, BodyId> bodies;
     Slots<VolRec, VolumeId> vols;
     // Removed records and replaced shapes live until no Bullet object can see them.
-    std::vector<Pooled<BodyRec>> dead_bodies;
-    std::vector<Pooled<VolRec>> dead_vols;
-    std::vector<Pooled<btCollisionShape>> retired_shapes;
+    std::vector<std::unique_ptr<BodyRec>> dead_bodies;
+    std::vector<std::unique_ptr<VolRec>> dead_vols;
+    std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
     std::vector<BodyRec*> dirty;
     // Which layers meet: bit j of masks[i]. While every layer meets every other, nothing is
     // filtered.
