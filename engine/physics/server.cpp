@@ -31,28 +31,31 @@ Server::State::State() {
 
 Server::State::~State() {
     settle();
-    // Every pair first, in one pass: removing objects one by one walks all pairs for each.
+    // Every pair's algorithm (and so its manifolds) goes in one pass; the cache's arrays and hash
+    // go with the cache, so no pair is unhooked from them one by one.
     btOverlappingPairCache* cache = dyn.getPairCache();
     btBroadphasePairArray& all = cache->getOverlappingPairArray();
-    while (all.size() > 0) {
-        btBroadphasePair& p = all[all.size() - 1];
-        cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
-    }
+    for (int i = 0; i < all.size(); ++i) cache->cleanOverlappingPair(all[i], &dispatcher);
+    all.resize(0);
     // Nothing outlives the world, so objects leave it without the tree's bookkeeping: each proxy is
-    // freed as Bullet frees it, with its record, and the tree's nodes go with the tree.
+    // freed as Bullet frees it, and the tree's nodes go with the tree. Bullet's objects and the
+    // records own no memory of their own but a compound's children and a body's grown lists, so
+    // the rest goes with the pools, untouched.
     auto drop_proxy = [](btCollisionObject* co) {
-        if (btBroadphaseProxy* p = co ? co->getBroadphaseHandle() : nullptr) {
-            btAlignedFree(p);
-            co->setBroadphaseHandle(nullptr);
-        }
+        if (btBroadphaseProxy* p = co ? co->getBroadphaseHandle() : nullptr) btAlignedFree(p);
     };
     for (auto& s : vols.slots) {
-        if (s.rec) drop_proxy(s.rec->co.get());
-        s.rec.reset();
+        if (!s.rec) continue;
+        drop_proxy(s.rec->co.get());
+        (void)s.rec->co.release();
+        (void)s.rec->bshape.release();
+        (void)s.rec.release();
     }
     for (auto& s : bodies.slots) {
-        if (s.rec) drop_proxy(s.rec->rb.get());
-        s.rec.reset();
+        if (!s.rec) continue;
+        drop_proxy(s.rec->rb.get());
+        (void)s.rec->rb.release();
+        s.rec.reset();  // its compound and lists
     }
     dyn.getCollisionObjectArray().clear();
     dyn.moving().clear();

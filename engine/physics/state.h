@@ -1,6 +1,7 @@
 #pragma once
 // Inside the server: the records behind the handles and the Bullet world. Only the server's own
 // files include this.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/pool.h"
 #include "engine/physics/server.h"
 #include "engine/physics/shape_ray.h"
 #include "engine/physics/step.h"
@@ -72,8 +74,8 @@ struct VolRec {
     ShapeDims dims;
     bool built = false;       // geometry read at least once
     bool degenerate = false;  // zero size: out of the world until it grows
-    std::unique_ptr<btCollisionShape> bshape;
-    std::unique_ptr<btCollisionObject> co;           // Static and BodyTrigger
+    Pooled<btCollisionShape> bshape;
+    Pooled<btCollisionObject> co;                    // Static and BodyTrigger
     btTransform local = btTransform::getIdentity();  // relative to the body
     int child = -1;                                  // index in the body's compound
     std::uint32_t epoch = 0;                         // bumped whenever its pairs end silently
@@ -83,11 +85,11 @@ struct VolRec {
 struct BodyRec {
     BodyId id;
     std::uint64_t order = 0;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> rb;
-    std::vector<VolRec*> attached;       // enabled volumes moving with it
-    std::vector<VolumeId> attached_ids;  // the same, as handed out
-    std::vector<VolRec*> solids;         // compound children, in order
+    Pooled<btCompoundShape> compound;
+    Pooled<btRigidBody> rb;
+    SmallList<VolRec*, 1> attached;       // enabled volumes moving with it
+    SmallList<VolumeId, 1> attached_ids;  // the same, as handed out
+    SmallList<VolRec*, 1> solids;         // compound children, in order
     BodyProps props;
     Drag drag;
     vec3 force{0};
@@ -113,7 +115,7 @@ struct Pair {
 template <class Rec, class IdT>
 struct Slots {
     struct Slot {
-        std::unique_ptr<Rec> rec;
+        Pooled<Rec> rec;
         std::uint32_t generation = 1;
     };
     std::vector<Slot> slots;
@@ -124,7 +126,7 @@ struct Slots {
         const Slot& s = slots[id.index];
         return s.generation == id.generation ? s.rec.get() : nullptr;
     }
-    Rec& add() {
+    Rec& add(BlockPool& pool) {
         std::uint32_t i;
         if (free.empty()) {
             i = static_cast<std::uint32_t>(slots.size());
@@ -133,12 +135,12 @@ struct Slots {
             i = free.back();
             free.pop_back();
         }
-        slots[i].rec = std::make_unique<Rec>();
+        slots[i].rec = make_pooled<Rec>(pool);
         slots[i].rec->id = IdT{i, slots[i].generation};
         return *slots[i].rec;
     }
     // The record moves out so it can outlive its handle.
-    std::unique_ptr<Rec> remove(IdT id) {
+    Pooled<Rec> remove(IdT id) {
         Slot& s = slots[id.index];
         ++s.generation;
         if (s.generation == 0) s.generation = 1;
@@ -178,6 +180,14 @@ struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
 
+    // Memory of the records and of the Bullet objects the server makes: first, so it outlives
+    // everything that points into it.
+    BlockPool body_pool{sizeof(BodyRec)}, vol_pool{sizeof(VolRec)};
+    BlockPool rb_pool{sizeof(btRigidBody)}, co_pool{sizeof(btCollisionObject)};
+    BlockPool compound_pool{sizeof(btCompoundShape)};
+    BlockPool convex_pool{
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)})};
+
     // Before Bullet's world, so they outlive it.
     PairCounter pair_counter;
     btDefaultCollisionConfiguration config;
@@ -189,9 +199,9 @@ struct Server::State : btOverlapFilterCallback {
     Slots<BodyRec, BodyId> bodies;
     Slots<VolRec, VolumeId> vols;
     // Removed records and replaced shapes live until no Bullet object can see them.
-    std::vector<std::unique_ptr<BodyRec>> dead_bodies;
-    std::vector<std::unique_ptr<VolRec>> dead_vols;
-    std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+    std::vector<Pooled<BodyRec>> dead_bodies;
+    std::vector<Pooled<VolRec>> dead_vols;
+    std::vector<Pooled<btCollisionShape>> retired_shapes;
     std::vector<BodyRec*> dirty;
     // Which layers meet: bit j of masks[i]. While every layer meets every other, nothing is
     // filtered.
