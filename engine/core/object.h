@@ -158,6 +158,8 @@ private:
     bool joined_physics_ = false;  // its volumes are in the physics world
     bool has_components_ = false;  // listed by the world for the frame's passes
     bool unstarted_ = false;       // some component has not started yet
+    // In the same cache line as the flags above: the frame's passes read both for every object.
+    std::vector<std::unique_ptr<Component>> components_;
     // Last Euler triple written by code, so it reads back exactly while the rotation is unchanged.
     bool has_euler_memo_ = false;
     bool euler_memo_world_ = false;
@@ -168,7 +170,6 @@ private:
     const std::string* tag_;  // one shared copy of each tag text
     std::vector<GameObject*> children_;
 
-    std::vector<std::unique_ptr<Component>> components_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<UiElement> ui_;
     std::unique_ptr<Renderer> renderer_;
