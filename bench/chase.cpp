@@ -93,7 +93,8 @@ struct Chase {
     std::size_t alive() const { return world->count("enemy") + world->count("enemywall"); }
 };
 
-// Steady frames after the first two (start, and the real game's removal of far zombies).
+// Steady frames after the first two (start, and the real game's removal of far zombies). Wall
+// time: the physics step runs on worker threads too, so the main thread's CPU time undercounts.
 void BM_ChaseFrame(benchmark::State& state) {
     Chase c(static_cast<int>(state.range(0)), state.range(1) != 0);
     c.frame();
@@ -179,7 +180,8 @@ void sizes(benchmark::internal::Benchmark* b, bool with_mode) {
 
 BENCHMARK(BM_ChaseFrame)
     ->ArgNames({"n", "all_alive"})
-    ->Apply([](auto* b) { sizes(b, true); }) -> Iterations(200) -> Unit(benchmark::kMillisecond);
+    ->Apply([](auto* b) { sizes(b, true); }) -> Iterations(200) -> UseRealTime()
+        -> Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChaseFirstFrame)
     ->ArgName("n")
     ->Apply([](auto* b) { sizes(b, false); }) -> Iterations(1) -> UseManualTime()
