@@ -141,14 +141,18 @@ void BM_ChaseRemove90(benchmark::State& state) {
     }
 }
 
-// Heap in use by the zombies: once spawned, and once their volumes have joined the physics.
+// Heap in use by the zombies: once spawned, and once their volumes have joined the physics, with
+// the process's peak at both points. Run it in a process of its own: blocks that pools kept from
+// earlier cases are reused without showing in the heap figures.
 void BM_ChaseMemory(benchmark::State& state) {
     for (auto _ : state) {
         const double before = heap_mb();
         Chase c(static_cast<int>(state.range(0)), true);
         const double spawned = heap_mb();
+        state.counters["spawned_peak_MB"] = peak_mb();
         c.frame();
         c.frame();
+        state.counters["running_peak_MB"] = peak_mb();
         const double n = static_cast<double>(state.range(0));
         state.counters["spawned_KB_per_zombie"] = (spawned - before) * 1024 / n;
         state.counters["running_KB_per_zombie"] = (heap_mb() - before) * 1024 / n;
