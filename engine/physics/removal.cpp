@@ -100,24 +100,25 @@ void Server::State::settle() {
     btOverlappingPairCache* cache = dyn.getPairCache();
     btBroadphasePairArray& all = cache->getOverlappingPairArray();
 
-    // One walk: every pair of a leaving object, grouped by object in leaving order.
-    bool any_pairs = false;
-    for (btCollisionObject* co : leaving) any_pairs |= co->getUserIndex2() > 0;
+    // One walk: every pair of a leaving object, grouped by object in leaving order. Each object
+    // knows how many pairs it has, so every group's place is known before the walk.
+    leaving_start.resize(n + 1);
+    leaving_start[0] = 0;
+    for (int i = 0; i < n; ++i)
+        leaving_start[i + 1] = leaving_start[i] + leaving[i]->getUserIndex2();
+    const bool any_pairs = leaving_start[n] > 0;
     if (any_pairs) {
-        leaving_pairs.clear();
+        leaving_sorted.resize(leaving_start[n]);
+        leaving_at.assign(leaving_start.begin(), leaving_start.end() - 1);
         for (int k = 0; k < all.size(); ++k) {
             const btBroadphasePair& p = all[k];
             const int o0 = leaving_slot(p.m_pProxy0);
             const int o1 = leaving_slot(p.m_pProxy1);
-            if (o0 >= 0) leaving_pairs.push_back({o0, o1, p.m_pProxy0, p.m_pProxy1, 0});
-            if (o1 >= 0) leaving_pairs.push_back({o1, o0, p.m_pProxy0, p.m_pProxy1, 0});
+            if (o0 >= 0) leaving_sorted[leaving_at[o0]++] = {o0, o1, p.m_pProxy0, p.m_pProxy1, 0};
+            if (o1 >= 0) leaving_sorted[leaving_at[o1]++] = {o1, o0, p.m_pProxy0, p.m_pProxy1, 0};
         }
-        leaving_start.assign(n + 1, 0);
-        for (const LeavingPair& e : leaving_pairs) ++leaving_start[e.owner + 1];
-        for (int i = 0; i < n; ++i) leaving_start[i + 1] += leaving_start[i];
-        leaving_sorted.resize(leaving_pairs.size());
-        leaving_at.assign(leaving_start.begin(), leaving_start.end() - 1);
-        for (const LeavingPair& e : leaving_pairs) leaving_sorted[leaving_at[e.owner]++] = e;
+        for (int i = 0; i < n; ++i)
+            assert(leaving_at[i] == leaving_start[i + 1] && "pair count out of step");
     }
 
     for (int i = 0; i < n; ++i) {

@@ -249,7 +249,7 @@ struct Server::State : btOverlapFilterCallback {
         btBroadphaseProxy* p1;
         int index;  // in the pair array, as its owner leaves
     };
-    std::vector<LeavingPair> leaving_pairs, leaving_sorted;
+    std::vector<LeavingPair> leaving_sorted;
     std::vector<int> leaving_start, leaving_at;
     void join_moving(btRigidBody& rb, int size_before);
     void leave_moving(btRigidBody& rb);
