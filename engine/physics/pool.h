@@ -2,6 +2,7 @@
 // Blocks of one size carved from large chunks, for the server's records and the Bullet objects it
 // creates: no allocator header per object, freed blocks are reused, and whatever is left goes with
 // the pool in one go instead of object by object.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -28,17 +29,20 @@ namespace engine::physics {
 
 class BlockPool {
 public:
-    // Chunks are aligned to their size, so any block finds its pool from its own address.
+    // Chunks are aligned to their size, so any block finds its pool from its own address. They
+    // come in slabs that double up to kSlabChunks, so a small world takes little and a crowd's
+    // pools are a few large allocations with one chunk of alignment slack each.
     static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kSlabChunks = 16;
     static constexpr std::size_t kAlign = 16;  // Bullet's objects want 16
 
     explicit BlockPool(std::size_t size) : size_((size + kAlign - 1) / kAlign * kAlign) {}
     ~BlockPool() {
-        for (void* c : chunks_) {
+        for (const Slab& s : slabs_) {
 #ifdef ZF_POOL_ASAN
-            ASAN_UNPOISON_MEMORY_REGION(c, kChunk);
+            ASAN_UNPOISON_MEMORY_REGION(s.at, s.chunks * kChunk);
 #endif
-            std::free(c);
+            std::free(s.at);
         }
     }
     BlockPool(const BlockPool&) = delete;
@@ -76,17 +80,33 @@ public:
     }
 
 private:
+    // The next chunk of the current slab, or a new slab.
     void grow() {
-        void* c = std::aligned_alloc(kChunk, kChunk);
-        if (!c) throw std::bad_alloc();
-        chunks_.push_back(c);
-        *static_cast<BlockPool**>(c) = this;
-        next_ = static_cast<char*>(c) + kAlign;
-        end_ = static_cast<char*>(c) + kChunk;
+        if (spare_ == 0) {
+            const std::size_t n =
+                slabs_.empty() ? 1 : std::min(2 * slabs_.back().chunks, kSlabChunks);
+            void* at = std::aligned_alloc(kChunk, n * kChunk);
+            if (!at) throw std::bad_alloc();
+            slabs_.push_back({at, n});
+            chunk_ = static_cast<char*>(at);
+            spare_ = n;
+        } else {
+            chunk_ += kChunk;
+        }
+        --spare_;
+        *reinterpret_cast<BlockPool**>(chunk_) = this;
+        next_ = chunk_ + kAlign;
+        end_ = chunk_ + kChunk;
     }
 
+    struct Slab {
+        void* at;
+        std::size_t chunks;
+    };
     std::size_t size_;
-    std::vector<void*> chunks_;
+    std::vector<Slab> slabs_;
+    char* chunk_ = nullptr;  // the chunk blocks come from
+    std::size_t spare_ = 0;  // chunks of the last slab not yet used
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::vector<void*> free_;  // freed blocks, the last freed reused first
