@@ -54,7 +54,7 @@ public:
             p = free_.back();
             free_.pop_back();
         } else {
-            if (next_ + size_ > end_) grow();
+            if (static_cast<std::size_t>(end_ - next_) < size_) grow();
             p = next_;
             next_ += size_;
         }
