@@ -43,6 +43,13 @@ void GameObject::set_tag(std::string_view tag) {
 }
 
 GameObject::~GameObject() = default;
+GameObject::Parts::~Parts() = default;
+const std::vector<std::unique_ptr<Collider>> GameObject::no_colliders_;
+
+GameObject::Parts& GameObject::parts() {
+    if (!parts_) parts_ = std::make_unique<Parts>();
+    return *parts_;
+}
 
 World& Component::world() const {
     return object_->world();
@@ -309,51 +316,59 @@ Component* GameObject::get_by_type(std::string_view type_name) const {
 }
 
 AudioSource& GameObject::add_audio() {
-    if (!audio_) {
-        audio_ = std::make_unique<AudioSource>();
+    auto& audio = parts().audio;
+    if (!audio) {
+        audio = std::make_unique<AudioSource>();
         if (in_world_) world_->on_audio_added(*this);
     }
-    return *audio_;
+    return *audio;
 }
 UiElement& GameObject::add_ui() {
-    if (!ui_) ui_ = std::make_unique<UiElement>();
-    return *ui_;
+    auto& ui = parts().ui;
+    if (!ui) ui = std::make_unique<UiElement>();
+    return *ui;
 }
 Renderer& GameObject::add_renderer() {
     if (!renderer_) renderer_ = std::make_unique<Renderer>();
     return *renderer_;
 }
 Camera& GameObject::add_camera() {
-    if (!camera_) camera_ = std::make_unique<Camera>();
-    return *camera_;
+    auto& camera = parts().camera;
+    if (!camera) camera = std::make_unique<Camera>();
+    return *camera;
 }
 Text3D& GameObject::add_text3d() {
-    if (!text3d_) text3d_ = std::make_unique<Text3D>();
-    return *text3d_;
+    auto& text3d = parts().text3d;
+    if (!text3d) text3d = std::make_unique<Text3D>();
+    return *text3d;
 }
 Animator& GameObject::add_animator() {
-    if (!animator_) {
-        animator_ = std::make_unique<Animator>();
+    auto& animator = parts().animator;
+    if (!animator) {
+        animator = std::make_unique<Animator>();
         if (in_world_) world_->on_animator_added(*this);
     }
-    return *animator_;
+    return *animator;
 }
 Body& GameObject::add_body() {
-    if (!body_) {
-        body_ = std::make_unique<Body>(*this);
+    auto& body = parts().body;
+    if (!body) {
+        body = std::make_unique<Body>(*this);
         if (joined_physics_) world_->physics().add_object(*this);
     }
-    return *body_;
+    return *body;
 }
 Collider& GameObject::add_collider() {
-    colliders_.push_back(std::make_unique<Collider>(*this));
+    auto& colliders = parts().colliders;
+    colliders.push_back(std::make_unique<Collider>(*this));
+    Collider& c = *colliders.back();
     if (joined_physics_) world_->physics().add_object(*this);
-    return *colliders_.back();
+    return c;
 }
 
 Body* GameObject::attached_body() const {
     for (const GameObject* o = this; o; o = o->parent_)
-        if (o->body_) return o->body_.get();
+        if (Body* b = o->body()) return b;
     return nullptr;
 }
 

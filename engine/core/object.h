@@ -8,6 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 
 namespace engine {
 
@@ -112,23 +113,27 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Engine parts, each optional. Created on demand by the add_* calls.
-    AudioSource* audio() const { return audio_.get(); }
+    AudioSource* audio() const { return parts_ ? parts_->audio.get() : nullptr; }
     AudioSource& add_audio();
-    UiElement* ui() const { return ui_.get(); }
+    UiElement* ui() const { return parts_ ? parts_->ui.get() : nullptr; }
     UiElement& add_ui();
     Renderer* renderer() const { return renderer_.get(); }
     Renderer& add_renderer();
-    Camera* camera() const { return camera_.get(); }
+    Camera* camera() const { return parts_ ? parts_->camera.get() : nullptr; }
     Camera& add_camera();
-    Text3D* text3d() const { return text3d_.get(); }
+    Text3D* text3d() const { return parts_ ? parts_->text3d.get() : nullptr; }
     Text3D& add_text3d();
-    Animator* animator() const { return animator_.get(); }
+    Animator* animator() const { return parts_ ? parts_->animator.get() : nullptr; }
     Animator& add_animator();
-    Body* body() const { return body_.get(); }
+    Body* body() const { return parts_ ? parts_->body.get() : nullptr; }
     Body& add_body();
-    const std::vector<std::unique_ptr<Collider>>& colliders() const { return colliders_; }
+    const std::vector<std::unique_ptr<Collider>>& colliders() const {
+        return parts_ ? parts_->colliders : no_colliders_;
+    }
     Collider& add_collider();
-    Collider* collider() const { return colliders_.empty() ? nullptr : colliders_.front().get(); }
+    Collider* collider() const {
+        return parts_ && !parts_->colliders.empty() ? parts_->colliders.front().get() : nullptr;
+    }
     // The body this object's volumes move with: its own, or the nearest parent's.
     Body* attached_body() const;
 
@@ -170,14 +175,22 @@ private:
     const std::string* tag_;  // one shared copy of each tag text
     std::vector<GameObject*> children_;
 
-    std::unique_ptr<AudioSource> audio_;
-    std::unique_ptr<UiElement> ui_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<Camera> camera_;
-    std::unique_ptr<Text3D> text3d_;
-    std::unique_ptr<Animator> animator_;
-    std::unique_ptr<Body> body_;
-    std::vector<std::unique_ptr<Collider>> colliders_;
+    std::unique_ptr<Renderer> renderer_;  // the one part many objects have
+    // The parts few objects carry, in a block of their own so the rest do not pay for them.
+    struct Parts {
+        ZF_POOLED
+        std::unique_ptr<AudioSource> audio;
+        std::unique_ptr<UiElement> ui;
+        std::unique_ptr<Camera> camera;
+        std::unique_ptr<Text3D> text3d;
+        std::unique_ptr<Animator> animator;
+        std::unique_ptr<Body> body;
+        std::vector<std::unique_ptr<Collider>> colliders;
+        ~Parts();
+    };
+    std::unique_ptr<Parts> parts_;
+    Parts& parts();
+    static const std::vector<std::unique_ptr<Collider>> no_colliders_;
 };
 
 template <class T>
