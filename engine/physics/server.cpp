@@ -27,6 +27,7 @@ Server::State::State() {
     dyn.getSolverInfo().m_linearSlop = kRestingDepth;
     dyn.getPairCache()->setInternalGhostPairCallback(&pair_counter);
     dyn.ways = dispatcher.ways = Workers::shared().size();
+    dyn.dbvt = true;
 }
 
 Server::State::~State() {

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
 
 #include "engine/physics/workers.h"
@@ -21,6 +22,8 @@ constexpr int kBodyGrain = 512;
 constexpr int kBoxGrain = 256;
 constexpr int kPairGrain = 128;
 
+constexpr std::uint8_t kKeep = 0, kSet = 1, kDrop = 2;
+
 Workers& pool() {
     return Workers::shared();
 }
@@ -30,6 +33,26 @@ void each_body(btAlignedObjectArray<btRigidBody*>& bodies, int ways, F&& f) {
     pool().for_chunks(bodies.size(), kBodyGrain, ways, [&](int b, int e, int) {
         for (int i = b; i < e; ++i) f(bodies[i]);
     });
+}
+
+// Bullet's activation update of one body, as its world's loop does it.
+void update_activation(btRigidBody* body, btScalar dt) {
+    if (!body) return;
+    body->updateDeactivation(dt);
+    if (body->wantsSleeping()) {
+        if (body->isStaticOrKinematicObject()) {
+            body->setActivationState(ISLAND_SLEEPING);
+        } else {
+            if (body->getActivationState() == ACTIVE_TAG)
+                body->setActivationState(WANTS_DEACTIVATION);
+            if (body->getActivationState() == ISLAND_SLEEPING) {
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->setLinearVelocity(btVector3(0, 0, 0));
+            }
+        }
+    } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+        body->setActivationState(ACTIVE_TAG);
+    }
 }
 
 // ---- which pairs may run in parallel
@@ -201,37 +224,49 @@ void DynamicsWorld::saveKinematicState(btScalar dt) {
     });
 }
 
+int DynamicsWorld::stepSimulation(btScalar dt, int max_substeps, btScalar fixed_dt) {
+    one_substep_ = max_substeps == 0;
+    const int steps = btDiscreteDynamicsWorld::stepSimulation(dt, max_substeps, fixed_dt);
+    gravity_due_ = activation_done_ = forces_cleared_ = false;
+    return steps;
+}
+
+// Gravity only adds to each body's force, which nothing reads before the solver: it rides along
+// with the motion prediction's walk.
 void DynamicsWorld::applyGravity() {
-    if (ways <= 1) {
+    if (ways <= 1 || m_internalPreTickCallback) {
         btDiscreteDynamicsWorld::applyGravity();
         return;
     }
-    each_body(m_nonStaticRigidBodies, ways, [](btRigidBody* body) {
-        if (body->isActive()) body->applyGravity();
-    });
+    gravity_due_ = true;
 }
 
 void DynamicsWorld::clearForces() {
-    if (ways <= 1) {
-        btDiscreteDynamicsWorld::clearForces();
+    if (forces_cleared_) {
+        forces_cleared_ = false;
         return;
     }
-    each_body(m_nonStaticRigidBodies, ways, [](btRigidBody* body) { body->clearForces(); });
+    btDiscreteDynamicsWorld::clearForces();
 }
 
+// With one substep Bullet syncs motion states once and then clears every force: one walk.
 void DynamicsWorld::synchronizeMotionStates() {
-    if (ways <= 1 || m_synchronizeAllMotionStates) {
+    if (ways <= 1 || m_synchronizeAllMotionStates || !one_substep_) {
         btDiscreteDynamicsWorld::synchronizeMotionStates();
         return;
     }
     each_body(m_nonStaticRigidBodies, ways, [this](btRigidBody* body) {
         if (body->isActive()) synchronizeSingleMotionState(body);
+        body->clearForces();
     });
+    forces_cleared_ = true;
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     ccd_ = true;
     if (ways <= 1) {
+        if (gravity_due_) btDiscreteDynamicsWorld::applyGravity();
+        gravity_due_ = false;
         btDiscreteDynamicsWorld::predictUnconstraintMotion(dt);
         return;
     }
@@ -239,15 +274,19 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     // integration, which tests sweeps against bodies already moved.
     std::array<bool, Workers::kChunks> sweeps{};
     const bool continuous = getDispatchInfo().m_useContinuous;
+    const bool gravity = gravity_due_;
+    gravity_due_ = false;
     pool().for_chunks(m_nonStaticRigidBodies.size(), kBodyGrain, ways, [&](int b, int e, int k) {
         bool any = false;
         for (int i = b; i < e; ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (gravity && body->isActive()) body->applyGravity();
             if (continuous && body->getCcdSquareMotionThreshold() != 0) any = true;
             if (!body->isStaticOrKinematicObject()) {
                 body->applyDamping(dt);
                 body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
             }
+            body->setHitFraction(1.f);  // all the contact prediction does without sweeps
         }
         sweeps[static_cast<std::size_t>(k)] = any;
     });
@@ -256,12 +295,9 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar dt) {
-    if (ways <= 1 || ccd_ || m_predictiveManifolds.size() > 0) {
+    if (ways <= 1 || ccd_ || m_predictiveManifolds.size() > 0)
         btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-        return;
-    }
-    // Without sweeps Bullet's pass only resets each body's hit fraction.
-    each_body(m_nonStaticRigidBodies, ways, [](btRigidBody* body) { body->setHitFraction(1.f); });
+    // Otherwise the prediction's walk has reset every hit fraction already.
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) {
@@ -269,39 +305,26 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         return;
     }
-    each_body(m_nonStaticRigidBodies, ways, [dt](btRigidBody* body) {
+    // With no actions in between, each body's activation is settled right after it moves.
+    const bool activation = m_actions.size() == 0;
+    each_body(m_nonStaticRigidBodies, ways, [dt, activation](btRigidBody* body) {
         body->setHitFraction(1.f);
         if (body->isActive() && !body->isStaticOrKinematicObject()) {
             btTransform predicted;
             body->predictIntegratedTransform(dt, predicted);
             body->proceedToTransform(predicted);
         }
+        if (activation) update_activation(body, dt);
     });
+    activation_done_ = activation;
 }
 
 void DynamicsWorld::updateActivationState(btScalar dt) {
-    if (ways <= 1) {
-        btDiscreteDynamicsWorld::updateActivationState(dt);
+    if (activation_done_) {
+        activation_done_ = false;
         return;
     }
-    each_body(m_nonStaticRigidBodies, ways, [dt](btRigidBody* body) {
-        if (!body) return;
-        body->updateDeactivation(dt);
-        if (body->wantsSleeping()) {
-            if (body->isStaticOrKinematicObject()) {
-                body->setActivationState(ISLAND_SLEEPING);
-            } else {
-                if (body->getActivationState() == ACTIVE_TAG)
-                    body->setActivationState(WANTS_DEACTIVATION);
-                if (body->getActivationState() == ISLAND_SLEEPING) {
-                    body->setAngularVelocity(btVector3(0, 0, 0));
-                    body->setLinearVelocity(btVector3(0, 0, 0));
-                }
-            }
-        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
-            body->setActivationState(ACTIVE_TAG);
-        }
-    });
+    btDiscreteDynamicsWorld::updateActivationState(dt);
 }
 
 // ---- boxes
@@ -320,10 +343,10 @@ void DynamicsWorld::updateAabbs() {
         const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
                                gContactBreakingThreshold);
         for (int i = b; i < e; ++i) {
-            const btCollisionObject* co = m_collisionObjects[i];
+            btCollisionObject* co = m_collisionObjects[i];
             Box& box = boxes_[static_cast<std::size_t>(i)];
-            box.set = m_forceUpdateAllAabbs || co->isActive();
-            if (!box.set) continue;
+            box.what = kKeep;
+            if (!m_forceUpdateAllAabbs && !co->isActive()) continue;
             const btCollisionShape* shape = co->getCollisionShape();
             shape->getAabb(co->getWorldTransform(), box.min, box.max);
             box.min -= margin;
@@ -337,19 +360,109 @@ void DynamicsWorld::updateAabbs() {
                 box.min.setMin(min2);
                 box.max.setMax(max2);
             }
+            // Bullet drops an object whose box blew up (it reports it only to a debug drawer).
+            const bool sane =
+                co->isStaticObject() || (box.max - box.min).length2() < btScalar(1e12);
+            box.what = sane ? kSet : kDrop;
+            box.proxy = co->getBroadphaseHandle();
         }
     });
+    // The broadphase's walk is serial and misses the cache on every proxy and tree leaf: fetch
+    // them a few objects ahead.
     btBroadphaseInterface* bp = m_broadphasePairCache;
+    constexpr int kAhead = 8;
     for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Box& ahead = boxes_[static_cast<std::size_t>(i + kAhead)];
+            if (ahead.what == kSet) __builtin_prefetch(ahead.proxy);
+        }
+        if (dbvt && i + kAhead / 2 < n) {
+            const Box& near = boxes_[static_cast<std::size_t>(i + kAhead / 2)];
+            if (near.what == kSet) __builtin_prefetch(static_cast<btDbvtProxy*>(near.proxy)->leaf);
+        }
         const Box& box = boxes_[static_cast<std::size_t>(i)];
-        if (!box.set) continue;
-        btCollisionObject* co = m_collisionObjects[i];
-        // Bullet drops an object whose box blew up (it reports it only to a debug drawer).
-        if (co->isStaticObject() || (box.max - box.min).length2() < btScalar(1e12))
-            bp->setAabb(co->getBroadphaseHandle(), box.min, box.max, m_dispatcher1);
-        else
-            co->setActivationState(DISABLE_SIMULATION);
+        if (box.what == kSet)
+            bp->setAabb(box.proxy, box.min, box.max, m_dispatcher1);
+        else if (box.what == kDrop)
+            m_collisionObjects[i]->setActivationState(DISABLE_SIMULATION);
     }
+}
+
+// ---- the solver
+
+// Forms the solver's groups exactly as Bullet's island callback does (islands in order, closed
+// once a group holds more than the batch size of manifolds), but records them instead.
+struct GroupCollector : btSimulationIslandManager::IslandCallback {
+    DynamicsWorld& world;
+    int batch;
+    explicit GroupCollector(DynamicsWorld& w, int batch_size) : world(w), batch(batch_size) {
+        world.groups_.clear();
+        world.group_bodies_.clear();
+        world.group_manifolds_.clear();
+        open();
+    }
+    void open() {
+        world.groups_.push_back({static_cast<int>(world.group_bodies_.size()), 0,
+                                 static_cast<int>(world.group_manifolds_.size()), 0, false});
+    }
+    void processIsland(btCollisionObject** bodies, int body_count, btPersistentManifold** manifolds,
+                       int manifold_count, int) override {
+        DynamicsWorld::Group& g = world.groups_.back();
+        world.group_bodies_.insert(world.group_bodies_.end(), bodies, bodies + body_count);
+        world.group_manifolds_.insert(world.group_manifolds_.end(), manifolds,
+                                      manifolds + manifold_count);
+        g.body_count += body_count;
+        g.manifold_count += manifold_count;
+        for (int i = 0; i < manifold_count && !g.shared; ++i)
+            g.shared = manifolds[i]->getBody0()->isKinematicObject() ||
+                       manifolds[i]->getBody1()->isKinematicObject();
+        if (batch <= 1 || g.manifold_count > batch) open();
+    }
+};
+
+// Groups share no moving body, so each is solved whole on some thread by a solver of its own
+// (a group's solve starts from nothing kept from the last). Groups touching a kinematic body
+// are solved in Bullet's order on this thread: each of them writes that body back. A group of
+// bodies without contacts is solved too: the solver is what turns forces into velocity.
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (ways <= 1 || getNumConstraints() > 0 || !m_islandManager->getSplitIslands() ||
+        typeid(*m_constraintSolver) != typeid(btSequentialImpulseConstraintSolver)) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    {
+        GroupCollector collect(*this, info.m_minimumSolverBatchSize);
+        m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &collect);
+    }
+    parallel_groups_.clear();
+    for (int i = 0; i < static_cast<int>(groups_.size()); ++i)
+        if (!groups_[static_cast<std::size_t>(i)].shared &&
+            groups_[static_cast<std::size_t>(i)].body_count +
+                    groups_[static_cast<std::size_t>(i)].manifold_count >
+                0)
+            parallel_groups_.push_back(i);
+    auto solve = [&](btSequentialImpulseConstraintSolver& solver, const Group& g) {
+        btCollisionObject** bodies = g.body_count ? &group_bodies_[g.bodies] : nullptr;
+        btPersistentManifold** manifolds =
+            g.manifold_count ? &group_manifolds_[g.manifolds] : nullptr;
+        solver.solveGroup(bodies, g.body_count, manifolds, g.manifold_count, nullptr, 0, info,
+                          m_debugDrawer, m_dispatcher1);
+    };
+    Workers& workers = pool();
+    const int n = static_cast<int>(parallel_groups_.size());
+    const int chunks = workers.chunks(n, 1, ways);
+    while (static_cast<int>(solvers_.size()) < chunks)
+        solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+    workers.for_chunks(n, 1, ways, [&](int b, int e, int k) {
+        for (int i = b; i < e; ++i)
+            solve(*solvers_[static_cast<std::size_t>(k)],
+                  groups_[static_cast<std::size_t>(parallel_groups_[static_cast<std::size_t>(i)])]);
+    });
+    auto& serial = static_cast<btSequentialImpulseConstraintSolver&>(*m_constraintSolver);
+    for (const Group& g : groups_)
+        if (g.shared) solve(serial, g);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 }  // namespace engine::physics

@@ -184,6 +184,33 @@ TEST(Step, SeveralThreadsStepACrowdBitForBitAsOne) {
     expect_same(one, many);
 }
 
+// Nothing touching: the solver still has every body to move, each falling on its own.
+TEST(Step, LoneBodiesFallAlikeOnOneThreadAndMany) {
+    Server one, many;
+    one.set_workers(1);
+    many.set_workers(Workers::kMax);
+    std::vector<BodyId> a, b;
+    for (int i = 0; i < 3; ++i) {
+        BodyStart start;
+        start.pose.position = vec3(i * 5.0f, 10, 0);
+        start.velocity = vec3(0.5f * i, 0, 1);
+        start.force = vec3(0, 0, 3);
+        a.push_back(one.create_body(start));
+        b.push_back(many.create_body(start));
+    }
+    for (int i = 0; i < 10; ++i) {
+        one.step(kDt);
+        one.finish_step();
+        many.step(kDt);
+        many.finish_step();
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_LT(one.pose(a[k]).position.y, 9.9f);  // it fell
+        EXPECT_TRUE(same_bits(one.pose(a[k]).position, many.pose(b[k]).position)) << k;
+        EXPECT_TRUE(same_bits(one.velocity(a[k]), many.velocity(b[k]))) << k;
+    }
+}
+
 // Each item once, in chunks that depend on the item count and grain alone; a second caller
 // while the pool is busy runs its job on its own thread and gets the same chunks.
 TEST(Step, WorkersCoverEveryItemOnce) {
