@@ -5,13 +5,12 @@
 namespace engine::physics {
 namespace {
 
-// More threads than this rarely pay for a phone-sized step, and the machine is shared.
-constexpr int kDefault = 8;
-
 int threads_wanted() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return 1;
+    return 1;  // no threads in this build
 #else
+    // More threads than this rarely pay for a phone-sized step.
+    constexpr int kDefault = 8;
     if (const char* env = std::getenv("ZEDFRONT_PHYSICS_WORKERS")) {
         const int n = std::atoi(env);
         if (n >= 1) return std::min(n, Workers::kMax);
