@@ -283,6 +283,8 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
         a.play_on_start = d.audio->play_on_start;
     }
     if (d.animator) obj.add_animator().controller = d.animator;
+    // Exactly as many as the description has: no growing, no slack.
+    if (!d.children.empty()) obj.children_.reserve(obj.children_.size() + d.children.size());
     for (auto& cd : d.children) {
         if (cd.instance) {
             place_instance(cd, &obj);
