@@ -2,6 +2,7 @@
 // item; only which thread runs an item differs, and no item touches another's data.
 #include "engine/physics/step.h"
 
+#include <algorithm>
 #include <array>
 #include <typeinfo>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kBodyGrain = 512;
 constexpr int kBoxGrain = 256;
 constexpr int kPairGrain = 128;
+constexpr int kMinParallelGroups = 4;  // solver groups, each of some 128 manifolds
 
 constexpr std::uint8_t kKeep = 0, kSet = 1, kDrop = 2;
 
@@ -451,10 +453,12 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     };
     Workers& workers = pool();
     const int n = static_cast<int>(parallel_groups_.size());
-    const int chunks = workers.chunks(n, 1, ways);
+    // A few groups are a small world's whole solve: not worth waking anyone for.
+    const int grain = n >= kMinParallelGroups ? 1 : std::max(n, 1);
+    const int chunks = workers.chunks(n, grain, ways);
     while (static_cast<int>(solvers_.size()) < chunks)
         solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
-    workers.for_chunks(n, 1, ways, [&](int b, int e, int k) {
+    workers.for_chunks(n, grain, ways, [&](int b, int e, int k) {
         for (int i = b; i < e; ++i)
             solve(*solvers_[static_cast<std::size_t>(k)],
                   groups_[static_cast<std::size_t>(parallel_groups_[static_cast<std::size_t>(i)])]);
