@@ -19,12 +19,10 @@ constexpr std::size_t kGrain = 16;  // every block 16-aligned, as the heap gives
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kSlab = 64 * 1024;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
 struct SizeClass {
-    FreeBlock* free = nullptr;
+    // Freed blocks by address in a list of their own, not linked through the blocks: handing one
+    // out then reads no cold memory, which a crowd's worth of spawning would wait on each time.
+    std::vector<void*> free;
     char* bump = nullptr;  // the rest of the newest slab, not yet handed out
     char* end = nullptr;
 };
@@ -59,8 +57,10 @@ void* allocate(std::size_t bytes) {
         Pools& ps = pools();
         Lock lock(ps.busy);
         SizeClass& c = ps.classes[k];
-        if (FreeBlock* b = c.free) {
-            c.free = b->next;
+        if (!c.free.empty()) {
+            void* b = c.free.back();
+            c.free.pop_back();
+            if (!c.free.empty()) __builtin_prefetch(c.free.back(), 1);  // the next one asked for
             return b;
         }
         if (c.bump == c.end) {
@@ -83,9 +83,11 @@ void deallocate(void* p, std::size_t bytes) noexcept {
         const std::size_t k = bytes == 0 ? 0 : (bytes - 1) / kGrain;
         Pools& ps = pools();
         Lock lock(ps.busy);
-        auto* b = static_cast<FreeBlock*>(p);
-        b->next = ps.classes[k].free;
-        ps.classes[k].free = b;
+        try {
+            ps.classes[k].free.push_back(p);
+        } catch (const std::bad_alloc&) {
+            // Out of memory for the list: the block stays out of use rather than fail a free.
+        }
         return;
     }
     ::operator delete(p);
