@@ -12,6 +12,9 @@ void* allocate(std::size_t bytes) {
 void deallocate(void* p, std::size_t) noexcept {
     ::operator delete(p);
 }
+std::size_t bytes_held_free() {
+    return 0;
+}
 #else
 namespace {
 
@@ -91,6 +94,17 @@ void deallocate(void* p, std::size_t bytes) noexcept {
         return;
     }
     ::operator delete(p);
+}
+
+std::size_t bytes_held_free() {
+    Pools& ps = pools();
+    Lock lock(ps.busy);
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < kClasses; ++k) {
+        const SizeClass& c = ps.classes[k];
+        n += c.free.size() * (k + 1) * kGrain + static_cast<std::size_t>(c.end - c.bump);
+    }
+    return n;
 }
 #endif
 

@@ -27,6 +27,9 @@ constexpr std::size_t kLargest = 1024;
 
 void* allocate(std::size_t bytes);
 void deallocate(void* p, std::size_t bytes) noexcept;
+// Bytes the pool has taken from the heap and holds for later blocks (freed, or never handed
+// out): heap counters include them, so a measure of what is in use subtracts them.
+std::size_t bytes_held_free();
 
 // For std::allocate_shared: the object and its control block in one pooled block.
 template <class T>

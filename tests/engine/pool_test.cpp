@@ -38,6 +38,16 @@ TEST(Pool, BlocksOfEverySizeAreAlignedApartAndReused) {
     for (std::size_t i = 1; i < by_address.size(); ++i)
         ASSERT_LE(by_address[i - 1].p + by_address[i - 1].n, by_address[i].p);
 
+    const std::size_t held_free = engine::pool::bytes_held_free();
+    engine::pool::deallocate(held[1300].p, 100);   // a 112-byte block
+    engine::pool::deallocate(held[2900].p, 5000);  // from the heap, back to the heap
+    if (engine::pool::kPooled) {
+        EXPECT_EQ(engine::pool::bytes_held_free(), held_free + 112);
+    }
+    held[1300].p = static_cast<unsigned char*>(engine::pool::allocate(100));
+    EXPECT_EQ(engine::pool::bytes_held_free(), held_free);
+    held[2900].p = static_cast<unsigned char*>(engine::pool::allocate(5000));
+
     unsigned char* freed = held[5].p;  // a 1-byte block
     engine::pool::deallocate(freed, 1);
     if (engine::pool::kPooled) {
