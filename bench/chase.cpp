@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/core/pool.h"
 #include "engine/scene/world.h"
 #include "game/enemies/zombie.h"
 #include "game/gamestate/gameOn.h"
@@ -29,9 +30,11 @@ double peak_mb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The engine's pool keeps freed blocks for later objects; those are not in use.
 double heap_mb() {
     const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    const double held = static_cast<double>(engine::pool::bytes_held_free());
+    return (static_cast<double>(m.uordblks + m.hblkhd) - held) / (1024.0 * 1024.0);
 }
 
 double ms_since(Clock::time_point t0) {
@@ -142,8 +145,8 @@ void BM_ChaseRemove90(benchmark::State& state) {
 }
 
 // Heap in use by the zombies: once spawned, and once their volumes have joined the physics, with
-// the process's peak at both points. Run it in a process of its own: blocks that pools kept from
-// earlier cases are reused without showing in the heap figures.
+// the process's peak at both points. Best run in a process of its own: the physics pools' unused
+// room still counts as heap.
 void BM_ChaseMemory(benchmark::State& state) {
     for (auto _ : state) {
         const double before = heap_mb();
