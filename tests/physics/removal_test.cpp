@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/server.h"
+#include "server_fixture.h"
 
 namespace {
 
@@ -56,14 +57,9 @@ struct Crowd {
                 VolumeState hand = solid(b, at, Shape::Box, true);
                 hand.pose.position += vec3(0.3f, 0.3f, 0);
                 server.update(server.create_volume(), hand);
-                if ((i + j) % 4 == 0) {
-                    VolumeState z;
-                    z.trigger = true;
-                    z.geometry.size = vec3(1.2f);
-                    z.pose.position = at + vec3(0.35f, 0, 0.35f);
-                    zones.push_back(server.create_volume());
-                    server.update(zones.back(), z);
-                }
+                if ((i + j) % 4 == 0)
+                    zones.push_back(
+                        phystest::trigger_zone(server, at + vec3(0.35f, 0, 0.35f), 1.2f));
             }
         server.flush();
     }

@@ -11,6 +11,7 @@
 
 #include "engine/physics/server.h"
 #include "engine/physics/workers.h"
+#include "server_fixture.h"
 
 namespace {
 
@@ -82,14 +83,8 @@ struct Crowd {
             for (int j = 0; j < 30; ++j, ++k) {
                 const vec3 at(i * 0.75f - 15, 0.85f + 0.05f * (k % 4), j * 0.75f - 11);
                 bodies.push_back(add_body(at, k));
-                if (k % 9 == 0) {
-                    VolumeState z;
-                    z.trigger = true;
-                    z.geometry.size = vec3(1.0f);
-                    z.pose.position = at + vec3(0.4f, 0, 0.4f);
-                    zones.push_back(server.create_volume());
-                    server.update(zones.back(), z);
-                }
+                if (k % 9 == 0)
+                    zones.push_back(phystest::trigger_zone(server, at + vec3(0.4f, 0, 0.4f), 1.0f));
             }
         for (int w = 0; w < 60; ++w) {
             BodyStart start;
