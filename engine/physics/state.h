@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/pool.h"
 #include "engine/physics/server.h"
 #include "engine/physics/shape_ray.h"
@@ -180,6 +181,8 @@ struct Server::State : btOverlapFilterCallback {
     State();
     ~State() override;
 
+    // Bullet's own allocations from the process's pool, set up before anything here makes one.
+    bullet_memory::Installer bullet_allocator;
     // Memory of the records and of the Bullet objects the server makes: first, so it outlives
     // everything that points into it.
     BlockPool body_pool{sizeof(BodyRec)}, vol_pool{sizeof(VolRec)};
