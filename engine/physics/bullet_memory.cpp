@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #ifndef ZF_BULLET_POOL_OFF
 #include <sys/mman.h>
@@ -75,12 +76,17 @@ void relax() {
 #endif
 }
 
-// Worker threads grow the solver's arrays, so each size has a lock; they rarely meet.
+// Worker threads grow the solver's arrays, so each size has a lock; they rarely meet. A holder
+// the system has paused gets the core back rather than be spun against for its whole slice.
 struct Lock {
     std::atomic_flag& f;
     explicit Lock(std::atomic_flag& flag) : f(flag) {
         while (f.test_and_set(std::memory_order_acquire))
-            while (f.test(std::memory_order_relaxed)) relax();
+            for (int spins = 0; f.test(std::memory_order_relaxed); ++spins)
+                if (spins < 64)
+                    relax();
+                else
+                    std::this_thread::yield();
     }
     ~Lock() { f.clear(std::memory_order_release); }
 };
@@ -159,6 +165,7 @@ struct Range {
 Range* reserve() {
     auto* r = new Range;
     for (unsigned shift = 28; shift >= 20; --shift) {
+        if (kClasses > (SIZE_MAX >> shift)) continue;  // more than a 32-bit system can hold
         const std::size_t bytes = kClasses << shift;
         void* at =
             mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
