@@ -13,6 +13,7 @@
 
 #include "engine/content/content.h"
 #include "engine/core/pool.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/scene/world.h"
 #include "game/enemies/zombie.h"
 #include "game/gamestate/gameOn.h"
@@ -30,11 +31,13 @@ double peak_mb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// The engine's pool keeps freed blocks for later objects; those are not in use.
+// The engine's pool keeps freed blocks for later objects; those are not in use. Bullet's small
+// blocks live outside the heap the counters see, so what is in use there is added.
 double heap_mb() {
     const struct mallinfo2 m = mallinfo2();
     const double held = static_cast<double>(engine::pool::bytes_held_free());
-    return (static_cast<double>(m.uordblks + m.hblkhd) - held) / (1024.0 * 1024.0);
+    const double bullet = static_cast<double>(engine::physics::bullet_memory::usage().in_use);
+    return (static_cast<double>(m.uordblks + m.hblkhd) - held + bullet) / (1024.0 * 1024.0);
 }
 
 double ms_since(Clock::time_point t0) {
