@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/object.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/registry.h"
 #include "engine/services/text.h"
 
@@ -240,12 +241,17 @@ void Animator::set_int(std::string_view name, int v) {
     set_float(name, static_cast<float>(v));
 }
 
+const Animator::Value* Animator::find_value(std::string_view name) const {
+    for (const Value& v : values_)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
 void Animator::set_float(std::string_view name, float v) {
-    auto it = values_.find(name);
-    if (it != values_.end())
-        it->second = v;
+    if (Value* known = find_value(name))
+        known->value = v;
     else
-        values_.emplace(std::string(name), v);
+        values_.push_back({std::string(name), v});
 }
 
 int Animator::get_int(std::string_view name) const {
@@ -253,12 +259,12 @@ int Animator::get_int(std::string_view name) const {
 }
 
 float Animator::get_float(std::string_view name) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? 0.0f : it->second;
+    const Value* v = find_value(name);
+    return v ? v->value : 0.0f;
 }
 
 bool Animator::has_param(std::string_view name) const {
-    if (values_.find(name) != values_.end()) return true;
+    if (find_value(name)) return true;
     return controller && controller->parameters.find(name) != controller->parameters.end();
 }
 
@@ -339,6 +345,9 @@ void Animator::advance(GameObject& owner, float dt) {
         for (const auto& track : clip.tracks)
             targets_.push_back(track.target.empty() ? &owner : owner.find_child(track.target));
     }
+    // The targets are objects scattered in memory: all asked for before the first is posed.
+    for (GameObject* target : targets_)
+        if (target) prefetch(target->transform_address());
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimTrack& track = clip.tracks[i];
         GameObject* target = targets_[i];

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,7 +89,17 @@ private:
     static constexpr int kMaxPasses = 10000;  // loop wraps per frame, against runaway lengths
     int pick_state() const;
     void collect_events(const AnimClip& clip, float from, float to, bool from_included);
-    std::map<std::string, float, std::less<>> values_;
+    // A controller has a handful of parameters, read several times a frame: a short list
+    // searched in place beats a tree of nodes.
+    struct Value {
+        std::string name;
+        float value;
+    };
+    std::vector<Value> values_;
+    const Value* find_value(std::string_view name) const;
+    Value* find_value(std::string_view name) {
+        return const_cast<Value*>(std::as_const(*this).find_value(name));
+    }
     std::shared_ptr<const AnimController> playing_;  // the controller state_ belongs to
     int state_ = -1;
     float time_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/animation/animator.h"
@@ -29,6 +30,11 @@ const std::string* intern_tag(std::string_view tag) {
     if (it == tags.end()) it = tags.emplace(tag).first;
     return &*it;
 }
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name, std::uint64_t serial)
@@ -187,6 +193,13 @@ vec3 GameObject::local_euler() const {
 }
 
 void GameObject::set_local_euler(vec3 d) {
+    // An animation holding a pose writes the same angles every frame: while the rotation they
+    // made is still in place the conversion would give it again, bit for bit.
+    if (has_euler_memo_ && !euler_memo_world_ && same_bits(euler_memo_degrees_, d) &&
+        same_bits(euler_memo_rotation_, local_rot_)) {
+        touch_transform();
+        return;
+    }
     set_local_rotation(quat_from_euler(d));
     remember_euler(d, local_rot_, false);
 }

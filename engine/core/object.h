@@ -94,6 +94,8 @@ public:
     vec3 inverse_transform_direction(vec3 world) const;
     // Bumped on every transform write here or in a parent; lets physics notice code moves cheaply.
     std::uint64_t transform_version() const;
+    // What transform_version reads first, for passes that prefetch a few objects ahead.
+    const void* transform_address() const { return &version_; }
 
     // Components
     Component& add_component(std::unique_ptr<Component> c);

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/prefetch.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
 
@@ -22,6 +23,16 @@ template <class T, class Id>
 void put(std::vector<T*>& by_slot, Id id, T* what) {
     if (by_slot.size() <= id.index) by_slot.resize(id.index + 1, nullptr);
     by_slot[id.index] = what;
+}
+
+// The passes over every body or volume wait on memory, not arithmetic: the parts a few entries
+// ahead and their objects a few less are asked for early. Null entries are holes.
+template <class T>
+void ahead(const std::vector<T*>& list, std::size_t i) {
+    constexpr std::size_t kParts = 16, kObjects = 8;
+    if (i + kParts < list.size() && list[i + kParts]) prefetch(list[i + kParts]);
+    if (i + kObjects < list.size() && list[i + kObjects])
+        prefetch(list[i + kObjects]->object().transform_address());
 }
 
 bool rotation_moved(quat a, quat b) {
@@ -192,7 +203,10 @@ void PhysicsWorld::compact() {
 // Code moves in: dynamic bodies teleport, kinematic bodies and static volumes follow.
 void PhysicsWorld::sync() {
     compact();
-    for (Body* b : bodies_) {
+    const std::size_t nb = bodies_.size();
+    for (std::size_t i = 0; i < nb; ++i) {
+        ahead(bodies_, i);
+        Body* b = bodies_[i];
         if (!server_.in_simulation(b->id_)) continue;
         const GameObject& o = b->object();
         const std::uint64_t ver = o.transform_version();
@@ -200,7 +214,9 @@ void PhysicsWorld::sync() {
         b->version_ = ver;
         server_.move(b->id_, pose_of(o));
     }
-    for (std::size_t i = 0; i < volumes_.size(); ++i) {
+    const std::size_t nv = volumes_.size();
+    for (std::size_t i = 0; i < nv; ++i) {
+        ahead(volumes_, i);
         Collider& c = *volumes_[i];
         if (c.object().transform_version() != c.version_ || c.geometry() != c.synced_) refresh(c);
     }
@@ -209,7 +225,10 @@ void PhysicsWorld::sync() {
 
 // Dynamic motion back to the objects, without it counting as a code move next step.
 void PhysicsWorld::write_back() {
-    for (Body* b : bodies_) {
+    const std::size_t nb = bodies_.size();
+    for (std::size_t i = 0; i < nb; ++i) {
+        ahead(bodies_, i);
+        Body* b = bodies_[i];
         if (!b || !server_.in_simulation(b->id_)) continue;
         b->velocity_ = server_.velocity(b->id_);
         b->angular_velocity_ = server_.angular_velocity(b->id_);
@@ -242,6 +261,25 @@ void PhysicsWorld::write_back() {
             c.version_ = c.object().transform_version();
         }
         server_.pose_taken(b->id_);
+    }
+}
+
+// The volumes of events a few ahead, then their objects' component lists, then the components.
+void PhysicsWorld::prefetch_events(std::span<const physics::ContactEvent> events,
+                                   std::size_t i) const {
+    if (i + 8 < events.size()) {
+        prefetch(volume_by_slot_[events[i + 8].a.index]);
+        prefetch(volume_by_slot_[events[i + 8].b.index]);
+    }
+    if (i + 4 < events.size()) {
+        for (physics::VolumeId v : {events[i + 4].a, events[i + 4].b})
+            if (const Collider* c = volume_by_slot_[v.index]) prefetch(&c->object().components());
+    }
+    if (i + 2 < events.size()) {
+        for (physics::VolumeId v : {events[i + 2].a, events[i + 2].b})
+            if (const Collider* c = volume_by_slot_[v.index];
+                c && !c->object().components().empty())
+                prefetch(c->object().components().front().get());
     }
 }
 
@@ -292,9 +330,10 @@ void PhysicsWorld::step(float dt) {
     sync();
     const std::span<const physics::ContactEvent> events = server_.step(dt);
     write_back();
-    for (const physics::ContactEvent& e : events) {
-        deliver(e, true);
-        deliver(e, false);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        prefetch_events(events, i);
+        deliver(events[i], true);
+        deliver(events[i], false);
     }
     server_.finish_step();
 }

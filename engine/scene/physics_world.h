@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -83,6 +84,7 @@ private:
     void compact();
     void sync();
     void write_back();
+    void prefetch_events(std::span<const physics::ContactEvent> events, std::size_t i) const;
     void deliver(const physics::ContactEvent& e, bool side_a);
 
     mutable physics::Server server_;

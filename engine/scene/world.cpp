@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/parts.h"
 #include "engine/core/pool.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
@@ -573,10 +574,27 @@ void World::dispatch_pointer() {
 // ---- the frame
 // -----------------------------------------------------------------------------------
 
+// A crowd's objects lie far apart in memory and each step of a pass does a lot with one: the
+// objects two steps ahead and the first component of the next one are asked for early.
+void World::ahead(const std::vector<GameObject*>& list, std::size_t i) {
+    if (i + 2 < list.size()) {
+        const GameObject* o = list[i + 2];
+        prefetch(&o->serial_);
+        prefetch(&o->components_);
+        if (o->parts_) prefetch(o->parts_.get());
+    }
+    if (i + 1 < list.size()) {
+        const GameObject* o = list[i + 1];
+        if (!o->components_.empty()) prefetch(o->components_.front().get());
+        if (o->parts_) prefetch(o->parts_->animator.get());
+    }
+}
+
 template <class F>
 void World::each_listed(Roster& r, std::uint64_t below, F&& fn) {
     std::uint64_t moved = r.moved;
     for (std::size_t i = 0; i < r.list.size();) {
+        ahead(r.list, i);
         const std::uint64_t serial = r.list[i]->serial();
         if (serial >= below) break;  // made during this pass: next frame
         fn(*r.list[i]);

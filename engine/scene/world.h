@@ -135,6 +135,7 @@ private:
         void add(GameObject& obj);
         void purge_removed();
     };
+    static void ahead(const std::vector<GameObject*>& list, std::size_t i);
     // Each object of `r` made before serial `below`; handlers may add to `r` meanwhile.
     template <class F>
     void each_listed(Roster& r, std::uint64_t below, F&& fn);
