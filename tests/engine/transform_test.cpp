@@ -43,6 +43,25 @@ TEST(Transform, EulerReadsBackExactlyUntilTheRotationChangesOtherwise) {
     EXPECT_NEAR(rig.local_euler().y, 5.0f, 1e-4f);
 }
 
+// Writing the same local angles again (an animation holding a pose) still counts as a move for
+// physics, and angles written after the rotation changed otherwise are converted afresh.
+TEST(Transform, RepeatedLocalEulerStillMovesAndFollowsOtherRotationWrites) {
+    engine::World w;
+    auto& o = w.create("o");
+    o.set_local_euler({10, 20, 30});
+    const engine::quat first = o.local_rotation();
+    const std::uint64_t v = o.transform_version();
+    o.set_local_euler({10, 20, 30});
+    EXPECT_GT(o.transform_version(), v);
+    EXPECT_EQ(o.local_rotation(), first);
+    o.set_local_rotation(engine::quat(1, 0, 0, 0));
+    o.set_local_euler({10, 20, 30});
+    EXPECT_EQ(o.local_rotation(), first);
+    o.set_euler({10, 20, 30});  // a world write made the memo a world one
+    o.set_local_euler({10, 20, 31});
+    EXPECT_NEAR(o.local_euler().z, 31.0f, 1e-4f);
+}
+
 TEST(Transform, HierarchyKeepsWorldValuesOnReparent) {
     engine::World w;
     auto& p = w.create("p");
