@@ -225,12 +225,4 @@ void Server::set_bullet_removal(bool on) {
     s_->one_by_one = on;
 }
 
-void Server::set_tree_rebuilds(bool on) {
-    s_->dyn.rebuild_trees = on;
-}
-
-int Server::tree_rebuilds() const {
-    return s_->dyn.rebuilds;
-}
-
 }  // namespace engine::physics

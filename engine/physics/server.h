@@ -100,9 +100,6 @@ public:
     Internals internals();
     // Objects leave Bullet's world one at a time through Bullet's own calls (slow).
     void set_bullet_removal(bool on);
-    // Broadphase trees rebuilt once a crowd has joined (on by default), and how often that was.
-    void set_tree_rebuilds(bool on);
-    int tree_rebuilds() const;
 
     struct State;
 

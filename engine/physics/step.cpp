@@ -13,7 +13,6 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
 
-#include "engine/physics/tree.h"
 #include "engine/physics/workers.h"
 
 namespace engine::physics {
@@ -227,28 +226,7 @@ void DynamicsWorld::saveKinematicState(btScalar dt) {
     });
 }
 
-// ---- the broadphase's trees
-
-void DynamicsWorld::rebuild_grown(int set) {
-    btDbvt& tree = static_cast<btDbvtBroadphase*>(m_broadphasePairCache)->m_sets[set];
-    int& at = rebuilt_at_[static_cast<std::size_t>(set)];
-    at = std::min(at, tree.m_leaves);
-    if (tree.m_leaves < kRebuildLeaves || tree.m_leaves < 2 * at) return;
-    rebuild_tree(tree);
-    at = tree.m_leaves;
-    ++rebuilds;
-}
-
-// Before each new leaf, so a crowd joining is inserted into a tree of about its final depth.
-void DynamicsWorld::addCollisionObject(btCollisionObject* co, int group, int mask) {
-    if (dbvt && rebuild_trees) rebuild_grown(0);
-    btDiscreteDynamicsWorld::addCollisionObject(co, group, mask);
-}
-
 int DynamicsWorld::stepSimulation(btScalar dt, int max_substeps, btScalar fixed_dt) {
-    // Settled objects move to the second tree a step after they stop: that one grows here.
-    if (dbvt && rebuild_trees)
-        for (int set = 0; set < 2; ++set) rebuild_grown(set);
     one_substep_ = max_substeps == 0;
     const int steps = btDiscreteDynamicsWorld::stepSimulation(dt, max_substeps, fixed_dt);
     gravity_due_ = activation_done_ = forces_cleared_ = false;

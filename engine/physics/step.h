@@ -4,7 +4,6 @@
 // neither make nor free a manifold. Whatever changes shared state (the broadphase tree, the
 // manifold list, islands, the solver) stays on the caller's thread in Bullet's own order, so
 // the results are bit for bit those of Bullet's serial step whatever the worker count.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,13 +37,6 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override;
     void solveConstraints(btContactSolverInfo& info) override;
     int stepSimulation(btScalar dt, int max_substeps, btScalar fixed_dt) override;
-    void addCollisionObject(btCollisionObject* co, int group, int mask) override;
-
-    // A broadphase tree is rebuilt once it has doubled since it was last rebuilt (or last at its
-    // smallest) and holds this many leaves: only a crowd joining, never a level's hundred.
-    static constexpr int kRebuildLeaves = 1024;
-    bool rebuild_trees = true;
-    int rebuilds = 0;  // so far
 
 protected:
     void saveKinematicState(btScalar dt) override;
@@ -54,9 +46,6 @@ protected:
     void updateActivationState(btScalar dt) override;
 
 private:
-    void rebuild_grown(int set);
-    std::array<int, 2> rebuilt_at_{};  // leaves of each tree as last rebuilt, or fewer since
-
     struct Box {
         btVector3 min, max;
         btBroadphaseProxy* proxy;

@@ -1,6 +1,5 @@
-// Bodies that carry only triggers, and the broadphase's trees: a trigger riding a body with
-// nothing solid follows it, a body pairs once it gains a solid and stops when it loses it, and a
-// crowd joining at once gets a shallow tree that finds the same pairs and ray hits.
+// Bodies that carry only triggers: a trigger riding a body with nothing solid follows it, and the
+// body pairs once it gains a solid and stops when it loses it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,76 +95,6 @@ TEST(SolidlessBodies, TriggersFollowAndSolidsComeAndGo) {
         server.flush();
         EXPECT_EQ(count(step(server), ContactPhase::Enter, false), 1) << "gained one again";
     }
-}
-
-// Depth of the first tree in the broadphase's listing (depth first, -1 an inner node).
-int first_tree_depth(const std::vector<int>& trees) {
-    int deepest = 0;
-    std::vector<int> pending{0};  // depths of the places still to fill, in walk order
-    for (int v : trees) {
-        if (v == -2 || pending.empty()) break;
-        const int depth = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        if (v == -1) pending.insert(pending.end(), {depth + 1, depth + 1});
-    }
-    return deepest;
-}
-
-// Two thousand balls over a floor in a grid, joining in one go with a trigger each.
-struct Grid {
-    Server server;
-    std::vector<BodyId> balls;
-    explicit Grid(bool rebuilds) {
-        server.set_tree_rebuilds(rebuilds);
-        VolumeState floor;
-        floor.geometry.size = vec3(200, 1, 200);
-        floor.pose.position = vec3(0, -0.5f, 0);
-        server.update(server.create_volume(), floor);
-        for (int i = 0; i < 40; ++i)
-            for (int j = 0; j < 50; ++j) {
-                BodyStart start;
-                start.pose.position = vec3(i * 0.45f, 0.24f + 0.01f * ((i + j) % 3), j * 0.45f);
-                const BodyId b = server.create_body(start);
-                server.update(server.create_volume(),
-                              riding(b, start.pose.position, false, Shape::Sphere));
-                server.update(server.create_volume(),
-                              riding(b, start.pose.position + vec3(0.2f, 0, 0), true, Shape::Box));
-                balls.push_back(b);
-            }
-        server.flush();
-    }
-};
-
-TEST(Trees, ACrowdJoiningAtOnceGetsAShallowTreeWithTheSamePairs) {
-    Grid rebuilt(true), grown(false);
-    EXPECT_GT(rebuilt.server.tree_rebuilds(), 0);
-    EXPECT_EQ(grown.server.tree_rebuilds(), 0);
-    const int shallow = first_tree_depth(rebuilt.server.internals().trees);
-    const int deep = first_tree_depth(grown.server.internals().trees);
-    // Inserted one by one a grid makes a tree a hundred deep; the last rebuild leaves a few
-    // thousand inserts on top of one about twelve deep.
-    EXPECT_LT(shallow * 2, deep);
-
-    // Rays see the same volumes whatever the tree.
-    for (float x = -0.3f; x < 18; x += 0.37f) {
-        const auto a = rebuilt.server.raycast(vec3(x, 2, 0.1f), vec3(0.05f, -1, 1), 40, ~0u);
-        const auto b = grown.server.raycast(vec3(x, 2, 0.1f), vec3(0.05f, -1, 1), 40, ~0u);
-        ASSERT_EQ(a.has_value(), b.has_value()) << x;
-        if (a) {
-            EXPECT_EQ(a->volume, b->volume) << x;
-            EXPECT_EQ(a->distance, b->distance) << x;
-        }
-    }
-    // The first step's contacts come from the same poses: the same events, point for point.
-    const auto ea = step(rebuilt.server);
-    const auto eb = step(grown.server);
-    ASSERT_EQ(ea.size(), eb.size());
-    EXPECT_GT(ea.size(), rebuilt.balls.size());
-    for (std::size_t i = 0; i < ea.size(); ++i)
-        EXPECT_TRUE(ea[i].phase == eb[i].phase && ea[i].a == eb[i].a && ea[i].b == eb[i].b &&
-                    ea[i].point == eb[i].point && ea[i].normal == eb[i].normal)
-            << "event " << i;
 }
 
 }  // namespace
