@@ -574,19 +574,24 @@ void World::dispatch_pointer() {
 // ---- the frame
 // -----------------------------------------------------------------------------------
 
-// A crowd's objects lie far apart in memory and each step of a pass does a lot with one: the
-// objects two steps ahead and the first component of the next one are asked for early.
+// A crowd's objects lie far apart in memory and each step of a pass does a lot with one. Each
+// stage reads only what an earlier one asked for: six steps ahead the object's lines, three ahead
+// its component list and parts, one ahead its first component.
 void World::ahead(const std::vector<GameObject*>& list, std::size_t i) {
-    if (i + 2 < list.size()) {
-        const GameObject* o = list[i + 2];
+    if (i + 6 < list.size()) {
+        const GameObject* o = list[i + 6];
         prefetch(&o->serial_);
         prefetch(&o->components_);
+        prefetch(&o->parts_);
+    }
+    if (i + 3 < list.size()) {
+        const GameObject* o = list[i + 3];
+        if (!o->components_.empty()) prefetch(o->components_.data());
         if (o->parts_) prefetch(o->parts_.get());
     }
     if (i + 1 < list.size()) {
         const GameObject* o = list[i + 1];
         if (!o->components_.empty()) prefetch(o->components_.front().get());
-        if (o->parts_) prefetch(o->parts_->animator.get());
     }
 }
 
