@@ -5,13 +5,10 @@
 #include <cstddef>
 #include <new>
 
-// Under the address sanitizer every block is its own heap block, so misuse is still caught.
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/services/sanitizer.h"
+
+#ifdef ZF_ADDRESS_SANITIZER
 #define ZF_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZF_POOL_OFF 1
-#endif
 #endif
 
 namespace engine::pool {

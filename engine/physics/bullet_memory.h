@@ -10,14 +10,12 @@
 // address, so a run that allocates the same way builds the same tree.
 #include <cstddef>
 
+#include "engine/services/sanitizer.h"
+
 // Under the address sanitizer Bullet keeps its own allocator, so misuse is still caught; the
 // browser build has no address space to reserve.
-#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+#if defined(ZF_ADDRESS_SANITIZER) || defined(__EMSCRIPTEN__)
 #define ZF_BULLET_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZF_BULLET_POOL_OFF 1
-#endif
 #endif
 
 namespace engine::physics::bullet_memory {
