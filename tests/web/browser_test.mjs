@@ -4,10 +4,11 @@
 // stored level that survives a reload.
 //   node browser_test.mjs SITE_DIR CHROMIUM OUT_DIR
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { serve } from '../../scripts/web_server.mjs';
 
 const require = createRequire(import.meta.url);
 const WebSocket = require('ws');  // Debian's node-ws
@@ -15,6 +16,7 @@ const WebSocket = require('ws');  // Debian's node-ws
 const [site, chromium, outDir] = process.argv.slice(2);
 const W = 1280, H = 720;
 const children = [];
+let server = null;
 let failures = 0, passes = 0;
 
 function check(ok, what) {
@@ -26,6 +28,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Ends the server and the browser and waits until they are gone.
 async function stopAll() {
+    if (server) { await server.close(); server = null; }
     await Promise.all(children.map((c) => new Promise((resolve) => {
         if (c.exitCode !== null || c.signalCode !== null) return resolve();
         c.once('exit', resolve);
@@ -33,21 +36,28 @@ async function stopAll() {
     })));
 }
 
-// Starts a child and resolves with the first match of `pattern` on its output.
-function start(cmd, args, pattern, what) {
+// Starts Chromium with DevTools on a free port and resolves with that port and the browser's
+// socket address, read from the file Chromium writes into its profile (no line of its output is
+// waited for).
+function startChromium(chromium, profile, args) {
     return new Promise((resolve, reject) => {
-        const child = spawn(cmd, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+        const child = spawn(chromium, [`--user-data-dir=${profile}`, '--remote-debugging-port=0', ...args],
+            { stdio: ['ignore', 'ignore', 'pipe'] });
         children.push(child);
         let seen = '';
-        const timer = setTimeout(() => reject(new Error(`${what} did not start: ${seen.slice(-500)}`)), 30000);
-        const onData = (d) => {
-            seen += d.toString();
-            const m = seen.match(pattern);
-            if (m) { clearTimeout(timer); resolve(m); }
+        child.stderr.on('data', (d) => { seen = (seen + d.toString()).slice(-2000); });
+        child.on('exit', (code) => reject(new Error(`Chromium exited (${code}): ${seen.slice(-500)}`)));
+        const file = path.join(profile, 'DevToolsActivePort');
+        const end = Date.now() + 30000;
+        const poll = () => {
+            let lines = [];
+            try { lines = readFileSync(file, 'utf8').split('\n'); } catch { /* not yet written */ }
+            const port = Number(lines[0]);
+            if (port > 0 && lines[1]) return resolve({ port, browser: `ws://127.0.0.1:${port}${lines[1]}` });
+            if (Date.now() > end) return reject(new Error(`Chromium did not start: ${seen.slice(-500)}`));
+            setTimeout(poll, 50);
         };
-        child.stdout.on('data', onData);
-        child.stderr.on('data', onData);
-        child.on('exit', (code) => reject(new Error(`${what} exited (${code}): ${seen.slice(-500)}`)));
+        poll();
     });
 }
 
@@ -110,14 +120,13 @@ class Page {
 async function main() {
     const profile = mkdtempSync(path.join(tmpdir(), 'zf-chromium-'));
     try {
-        const server = await start('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
-            /port (\d+)/, 'the web server');
-        const base = `http://127.0.0.1:${server[1]}/`;
-        const devtools = await start(chromium, ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
-            '--enable-unsafe-swiftshader', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-            `--window-size=${W},${H}`, '--no-first-run', '--autoplay-policy=no-user-gesture-required', 'about:blank'],
-            /DevTools listening on (ws:\/\/[^\s]+)/, 'Chromium');
-        const port = new URL(devtools[1]).port;
+        server = await serve(site);
+        const base = `http://127.0.0.1:${server.port}/`;
+        // Chromium refuses to start as root with its sandbox on; anyone else keeps it.
+        const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+        const { port, browser: browserSocket } = await startChromium(chromium, profile, ['--headless=new', ...sandbox, '--use-angle=swiftshader',
+            '--enable-unsafe-swiftshader', `--window-size=${W},${H}`, '--no-first-run', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required', 'about:blank']);
         const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
         const page = new Page(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
         await page.open();
@@ -195,7 +204,7 @@ async function main() {
         }
 
         // Another tab in front hides the page: the application pause.
-        const browser = new Page(devtools[1]);
+        const browser = new Page(browserSocket);
         await browser.open();
         const other = await browser.send('Target.createTarget', { url: 'about:blank' });
         await browser.send('Target.activateTarget', { targetId: other.targetId });
