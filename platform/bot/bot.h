@@ -24,6 +24,11 @@ class Layout;
 
 namespace bot {
 
+struct Seen;     // one frame as the bot saw it (perception.h)
+struct Threats;  // the dead that matter on foot (perception.h)
+struct Stride;   // where the legs and eyes want to go on foot (perception.h)
+struct MapPage;  // the level buttons on the map's page (menus.cpp)
+
 // What the bot's hands do this frame.
 struct BotInput {
     float move_x = 0, move_y = 0;        // the move stick ("joyX", "joyY")
@@ -66,22 +71,51 @@ public:
     }
 
 private:
-    struct Seen;
-    void see(const engine::World& world, const ui::Layout& layout, Seen& s) const;
+    // The frame (bot.cpp): see, answer, move the finger, say what it did.
+    void new_scene(const Seen& s);
     bool tap(engine::vec2 at, BotInput& in);
-    void menus(const Seen& s, BotInput& in);
-    void level(const engine::World& world, const Seen& s, BotInput& in);
+    void move_finger(BotInput& in);
+    void write_status(const Seen& s, const BotInput& in);
     void on_foot(const Seen& s, BotInput& in);
-    void drive(const Seen& s, BotInput& in);
+
+    // What it sees (perception.cpp).
+    void see(const engine::World& world, const ui::Layout& layout, Seen& s) const;
+
+    // Menus and the campaign's flow (menus.cpp).
+    void menus(const Seen& s, BotInput& in);
+    void map(const Seen& s, BotInput& in);
+    const engine::GameObject* map_choice(const Seen& s, const MapPage& m, int& page);
+    void level(const engine::World& world, const Seen& s, BotInput& in);
+    void restart_level(const Seen& s);
+    void end_level(const Seen& s, bool won);
+
+    // How it fights (fight.cpp).
+    Threats size_up(const Seen& s) const;
+    int arm(const Seen& s, const Threats& t, BotInput& in);  // returns the weapon in hand
+    void fight(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st);
+    bool back_off(const Seen& s, const Threats& t, float err, Stride& st) const;
     void choose_weapon(const Seen& s, int want, BotInput& in);
     int held_weapon(const Seen& s) const;
     bool loaded(const Seen& s, int weapon) const;  // owned, and not known to be empty
     int best_gun(const Seen& s, bool fat) const;
-    engine::vec2 retreat(const Seen& s, engine::vec2 away) const;
+
+    // Where it goes (navigation.cpp).
     void rebuild_grid(const engine::World& world, const Seen& s);
-    bool steer_to(const Seen& s, engine::vec2 goal, engine::vec2& dir);
     bool in_sight(engine::vec2 from, engine::vec2 to) const;
-    void end_level(const Seen& s, bool won);
+    bool steer_to(const Seen& s, engine::vec2 goal, engine::vec2& dir);
+    engine::vec2 retreat(const Seen& s, engine::vec2 away) const;
+    void roam(const Seen& s, bool knife, Stride& st);
+    bool choose_goal(const Seen& s, bool knife, engine::vec2& goal);
+    bool pickup_goal(const Seen& s, engine::vec2& goal);
+    bool crate_goal(const Seen& s, engine::vec2& goal);
+    void unstick(const Seen& s, engine::vec2& move);
+
+    // How it drives (drive.cpp).
+    void drive(const Seen& s, BotInput& in);
+    void clock_car(const Seen& s);
+    engine::vec2 road_goal(const Seen& s);
+    bool back_out(const Seen& s, engine::vec2 goal, BotInput& in);
+    void pedals(const Seen& s, engine::vec2 goal, engine::vec2 dir, BotInput& in) const;
 
     std::string status_;
     const char* why_ = "";  // what it is after
