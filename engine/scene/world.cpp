@@ -4,14 +4,15 @@
 #include <map>
 
 #include "engine/animation/animator.h"
+#include "engine/base/prefetch.h"
 #include "engine/content/content.h"
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
 #include "engine/core/pool.h"
-#include "engine/core/prefetch.h"
 #include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/picking.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/object.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
 
