@@ -8,8 +8,8 @@
 #include "engine/animation/animator.h"
 #include "engine/content/json_read.h"
 #include "engine/content/needs.h"
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

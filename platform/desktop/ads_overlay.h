@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class SimulatedAds;

@@ -15,9 +15,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/base/text.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
-#include "engine/services/text.h"
 #include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/audio_out.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/desktop/key_map.h"
 
 namespace engine {

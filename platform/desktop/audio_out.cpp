@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/services/log.h"
-#include "engine/core/parts.h"
+#include "engine/base/log.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/audio_clip.h"
 

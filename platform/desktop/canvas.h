@@ -7,7 +7,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/desktop/font.h"
 
 namespace desktop {

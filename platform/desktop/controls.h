@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 #include "platform/desktop/key_map.h"
 #include "platform/ui/control_feed.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 
 namespace desktop {
 

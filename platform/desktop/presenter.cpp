@@ -1,5 +1,6 @@
 #include "platform/desktop/presenter.h"
 
+#include "engine/content/desc.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/ads_overlay.h"
 #include "platform/desktop/ui_painter.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/font.h"
 #include "platform/desktop/scene_renderer.h"

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/gl_program.h"

@@ -15,7 +15,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/desktop/meshes.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "engine/services/log.h"
+#include "engine/base/log.h"
 
 namespace desktop {
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/ui_painter.h"
 
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
+#include "engine/scene/object.h"
+#include "engine/scene/parts.h"
 #include "platform/desktop/canvas.h"
 #include "platform/ui/held.h"
 #include "platform/ui/layout.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/base/text.h"
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
-#include "engine/services/text.h"
 #include "engine/store/store.h"
 #include "platform/headless/null_audio.h"
 #include "platform/session/input_script.h"

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "platform/desktop/ads_overlay.h"

@@ -8,7 +8,7 @@
 
 #include "desktop_fixture.h"
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/audio_clip.h"
 #include "platform/desktop/audio_out.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 #include "platform/desktop/controls.h"
 
 using desktop::Controls;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/presenter.h"
 #include "platform/desktop/screenshot.h"

@@ -1,6 +1,6 @@
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

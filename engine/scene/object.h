@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/core/pool.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/services/log.h"
+#include "engine/base/log.h"
 
 #include <cstdio>
 

@@ -1,15 +1,16 @@
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
 #include "engine/animation/animator.h"
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 
 namespace engine {

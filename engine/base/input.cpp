@@ -1,4 +1,4 @@
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 
 namespace engine {
 

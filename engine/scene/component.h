@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/handle.h"
-#include "engine/core/object.h"
 #include "engine/core/pool.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/pool.h"
 #include "engine/core/resources.h"
 
