@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/services/ads.h"
-#include "platform/desktop/ads_overlay.h"
+#include "platform/render/ads_overlay.h"
 
-using desktop::AdsOverlay;
+using render::AdsOverlay;
 using engine::vec2;
 
 namespace {
