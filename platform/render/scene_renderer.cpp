@@ -361,45 +361,41 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_vp) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textures,
-                         Canvas& canvas) {
-    stats_ = {};
-    matrices_.clear();
-    GLint target_fb = 0;  // the shadow pass borrows the framebuffer binding and gives it back
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fb);
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(clear_color.x, clear_color.y, clear_color.z, clear_color.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    engine::GameObject* cam = world.main_camera();
-    if (!cam || size.x <= 0 || size.y <= 0) return;
-    const glm::mat4 vp = camera_view_projection(*cam, float(size.x) / float(size.y));
-    const vec3 eye = cam->position();
-    const vec3 ahead = cam->rotation() * vec3(0, 0, 1);
+namespace {
+
+// The mesh slot for a kind at a radius in pixels (or shadow texels): round meshes drawn small
+// take a lesser detail.
+int slot_for(MeshKind kind, float pixels) {
+    const Detail d = !is_round(kind) || pixels >= 16 ? Detail::Full
+                     : pixels >= 4                   ? Detail::Coarse
+                                                     : Detail::Tiny;
+    return int(d) * int(MeshKind::Count) + int(kind);
+}
+
+}  // namespace
+
+SceneRenderer::FrameView SceneRenderer::frame_view(const engine::GameObject& cam,
+                                                   glm::ivec2 size) const {
+    FrameView v;
+    v.vp = camera_view_projection(cam, float(size.x) / float(size.y));
+    v.eye = cam.position();
+    v.ahead = cam.rotation() * vec3(0, 0, 1);
     engine::Camera lens_defaults;
-    const engine::Camera& lens = cam->camera() ? *cam->camera() : lens_defaults;
+    const engine::Camera& lens = cam.camera() ? *cam.camera() : lens_defaults;
     // Pixels across per world unit at one unit ahead, and shadow texels per world unit.
-    const float pixels_per_unit =
+    v.pixels_per_unit =
         float(size.y) / (2 * std::tan(glm::radians(std::clamp(lens.fov, 1.0f, 179.0f)) / 2));
-    const float texels_per_unit = float(shadow_size) / (2 * shadow_reach);
-    // The mesh slot for a kind at a radius in pixels (or shadow texels): round meshes drawn
-    // small take a lesser detail.
-    const int kinds = int(MeshKind::Count);
-    auto slot_for = [&](MeshKind kind, float pixels) {
-        const Detail d = !is_round(kind) || pixels >= 16 ? Detail::Full
-                         : pixels >= 4                   ? Detail::Coarse
-                                                         : Detail::Tiny;
-        return int(d) * kinds + int(kind);
-    };
+    v.texels_per_unit = float(shadow_size) / (2 * shadow_reach);
 
     // The view's six planes, inward, to drop what lies wholly outside.
-    std::array<vec4, 6> planes;
+    const glm::mat4& vp = v.vp;
     for (int i = 0; i < 3; ++i) {
         const vec4 row_i(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
         const vec4 row_w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-        planes[std::size_t(i * 2)] = row_w + row_i;
-        planes[std::size_t(i * 2 + 1)] = row_w - row_i;
+        v.planes[std::size_t(i * 2)] = row_w + row_i;
+        v.planes[std::size_t(i * 2 + 1)] = row_w - row_i;
     }
-    for (vec4& p : planes) p /= glm::length(vec3(p));
+    for (vec4& p : v.planes) p /= glm::length(vec3(p));
 
     // The sun's glow reaches about 42 degrees from it (where it fades under one level of 255):
     // whether any of it can be on screen, from the angle to the view's corners.
@@ -407,14 +403,18 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     const float half_fov = glm::radians(std::clamp(lens.fov, 1.0f, 179.0f)) / 2;
     const float corner = std::atan(std::tan(half_fov) * std::sqrt(1 + aspect * aspect));
     const float to_sun =
-        std::acos(std::clamp(glm::dot(-glm::normalize(light_direction), ahead), -1.0f, 1.0f));
-    const bool sun_near_view = to_sun < corner + glm::radians(42.0f);
+        std::acos(std::clamp(glm::dot(-glm::normalize(light_direction), v.ahead), -1.0f, 1.0f));
+    v.sun_near_view = to_sun < corner + glm::radians(42.0f);
 
-    const bool shadows_now = shadows && shadow_ok_;
-    const glm::mat4 light_vp = light_view_projection(*cam, light_direction, shadow_reach);
+    v.shadows = shadows && shadow_ok_;
+    v.light_vp = light_view_projection(cam, light_direction, shadow_reach);
+    return v;
+}
+
+void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Textures& textures,
+                                 std::vector<const engine::GameObject*>& texts) {
     for (auto& [key, items] : groups_) items.clear();
     for (auto& c : casters_) c.clear();
-    std::vector<const engine::GameObject*> texts;
     for (auto& o : world.objects()) {
         if (!o->active() || o->removed()) continue;
         if (o->text3d() && !o->text3d()->text.empty()) texts.push_back(o.get());
@@ -433,30 +433,33 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
         // shadow map and shade nothing.
         const bool flat = kind == MeshKind::Plane || ext.y * 10 < std::max(ext.x, ext.z);
 
-        if (shadows_now && !blended && !flat) {
-            const vec4 c = light_vp * vec4(centre, 1);
+        if (view.shadows && !blended && !flat) {
+            const vec4 c = view.light_vp * vec4(centre, 1);
             const float margin = 1 + radius / shadow_reach;
             if (std::fabs(c.x) <= margin && std::fabs(c.y) <= margin && std::fabs(c.z) <= margin) {
                 const float* mp = glm::value_ptr(m);
-                auto& slot = casters_[std::size_t(slot_for(kind, outline * texels_per_unit))];
+                auto& slot = casters_[std::size_t(slot_for(kind, outline * view.texels_per_unit))];
                 slot.insert(slot.end(), mp, mp + 16);
             }
         }
 
         bool outside = false;
-        for (const vec4& p : planes) outside = outside || glm::dot(vec3(p), centre) + p.w < -radius;
+        for (const vec4& p : view.planes)
+            outside = outside || glm::dot(vec3(p), centre) + p.w < -radius;
         if (outside) {
             ++stats_.culled;
             continue;
         }
-        const float depth = glm::dot(centre - eye, ahead);
+        const float depth = glm::dot(centre - view.eye, view.ahead);
         // Near or around the eye, drawn in full.
-        const float pixels = depth > radius ? outline * pixels_per_unit / depth : 1e9f;
+        const float pixels = depth > radius ? outline * view.pixels_per_unit / depth : 1e9f;
         const GLuint tex = textures.get(r->texture, world.log());
         groups_[{blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
             {o.get(), &m, depth});
     }
+}
 
+bool SceneRenderer::pack_instances() {
     data_.clear();
     bool any = false;
     for (auto& [key, items] : groups_) {
@@ -479,37 +482,34 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
                           r.emission.z, r.texture_offset.x, r.texture_offset.y});
         }
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    if (shadows_now) {
-        draw_shadow_map(light_vp);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fb));
-        glViewport(0, 0, size.x, size.y);
-    }
-    if (any) {
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(),
-                     GL_STREAM_DRAW);
-        glUseProgram(program_);
-        glUniformMatrix4fv(u_vp_, 1, GL_FALSE, glm::value_ptr(vp));
-        // From the light's clip space (-1..1) to the shadow map's texture space (0..1).
-        const glm::mat4 to_texture =
-            glm::scale(glm::translate(glm::mat4(1), vec3(0.5f)), vec3(0.5f)) * light_vp;
-        glUniformMatrix4fv(u_light_tex_, 1, GL_FALSE, glm::value_ptr(to_texture));
-        glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
-        glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
-        glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
-        glUniform3fv(u_fog_color_, 1, glm::value_ptr(sky_horizon));
-        // The ramp from 0 at fog_start to 1 at fog_end, as scale and offset of the view depth.
-        const float fog_span = std::max(fog_end - fog_start, 1.0f);
-        const vec2 fog_ramp = fog ? vec2(1 / fog_span, -fog_start / fog_span) : vec2(0, -1);
-        glUniform2fv(u_fog_, 1, glm::value_ptr(fog_ramp));
-        glUniform1f(u_shadow_on_, shadows_now ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    return any;
+}
+
+void SceneRenderer::use_scene_program(const FrameView& view) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(program_);
+    glUniformMatrix4fv(u_vp_, 1, GL_FALSE, glm::value_ptr(view.vp));
+    // From the light's clip space (-1..1) to the shadow map's texture space (0..1).
+    const glm::mat4 to_texture =
+        glm::scale(glm::translate(glm::mat4(1), vec3(0.5f)), vec3(0.5f)) * view.light_vp;
+    glUniformMatrix4fv(u_light_tex_, 1, GL_FALSE, glm::value_ptr(to_texture));
+    glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
+    glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
+    glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
+    glUniform3fv(u_fog_color_, 1, glm::value_ptr(sky_horizon));
+    // The ramp from 0 at fog_start to 1 at fog_end, as scale and offset of the view depth.
+    const float fog_span = std::max(fog_end - fog_start, 1.0f);
+    const vec2 fog_ramp = fog ? vec2(1 / fog_span, -fog_start / fog_span) : vec2(0, -1);
+    glUniform2fv(u_fog_, 1, glm::value_ptr(fog_ramp));
+    glUniform1f(u_shadow_on_, view.shadows ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::draw_groups(const FrameView& view, Textures& textures) {
     std::size_t first = 0;
     bool sky_drawn = false;
     GLuint bound_tex = 0;
@@ -520,10 +520,10 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
         if (blended && !sky_drawn) {
             // After the opaque groups, so depth spares the pixels they cover.
             sky_drawn = true;
-            draw_sky(vp, eye, sun_near_view);
+            draw_sky(view.vp, view.eye, view.sun_near_view);
             glUseProgram(program_);
         }
-        const MeshKind kind = MeshKind(slot % kinds);
+        const MeshKind kind = MeshKind(slot % int(MeshKind::Count));
         const Mesh& m = meshes_[std::size_t(slot)];
         glBindVertexArray(m.vao);
         bind_instances(first);
@@ -552,19 +552,50 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (!sky_drawn) draw_sky(vp, eye, sun_near_view);
+    if (!sky_drawn) draw_sky(view.vp, view.eye, view.sun_near_view);
     glBindVertexArray(0);
+}
 
-    if (!texts.empty()) {
-        const int before = canvas.draw_calls();
-        canvas.begin_world(vp);
-        for (const engine::GameObject* o : texts) {
-            const engine::Text3D& t = *o->text3d();
-            canvas.text_world(t.text, world_matrix(*o), t.size, t.color);
-        }
-        canvas.flush();
-        stats_.draw_calls += canvas.draw_calls() - before;
+void SceneRenderer::draw_texts(const std::vector<const engine::GameObject*>& texts,
+                               const glm::mat4& vp, Canvas& canvas) {
+    if (texts.empty()) return;
+    const int before = canvas.draw_calls();
+    canvas.begin_world(vp);
+    for (const engine::GameObject* o : texts) {
+        const engine::Text3D& t = *o->text3d();
+        canvas.text_world(t.text, world_matrix(*o), t.size, t.color);
     }
+    canvas.flush();
+    stats_.draw_calls += canvas.draw_calls() - before;
+}
+
+void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textures,
+                         Canvas& canvas) {
+    stats_ = {};
+    matrices_.clear();
+    GLint target_fb = 0;  // the shadow pass borrows the framebuffer binding and gives it back
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fb);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(clear_color.x, clear_color.y, clear_color.z, clear_color.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::GameObject* cam = world.main_camera();
+    if (!cam || size.x <= 0 || size.y <= 0) return;
+    const FrameView view = frame_view(*cam, size);
+    std::vector<const engine::GameObject*> texts;
+    sort_objects(world, view, textures, texts);
+    const bool any = pack_instances();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    if (view.shadows) {
+        draw_shadow_map(view.light_vp);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fb));
+        glViewport(0, 0, size.x, size.y);
+    }
+    if (any) use_scene_program(view);
+    draw_groups(view, textures);
+    draw_texts(texts, view.vp, canvas);
 }
 
 }  // namespace render

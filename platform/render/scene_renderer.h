@@ -75,6 +75,25 @@ private:
     // (blended, flat receiver, mesh slot, texture): opaque before blended, and among opaque
     // groups the ground and floors last, so they shade only what nothing else covers.
     using GroupKey = std::tuple<bool, bool, int, GLuint>;
+    // What a frame's passes share: the camera's view and how large things come out on screen.
+    struct FrameView {
+        glm::mat4 vp;
+        engine::vec3 eye, ahead;
+        float pixels_per_unit, texels_per_unit;  // at one unit ahead; in the shadow map
+        std::array<engine::vec4, 6> planes;      // the view's, inward
+        bool sun_near_view;                      // some of the sun's glow may be on screen
+        bool shadows;                            // drawn this frame
+        glm::mat4 light_vp;
+    };
+    FrameView frame_view(const engine::GameObject& camera, glm::ivec2 size) const;
+    // Shadow casters by slot and visible objects into their groups; 3D texts into `texts`.
+    void sort_objects(engine::World& world, const FrameView& view, Textures& textures,
+                      std::vector<const engine::GameObject*>& texts);
+    bool pack_instances();  // the groups' per-instance data, in draw order; false: none
+    void use_scene_program(const FrameView& view);                // instances, uniforms, shadow map
+    void draw_groups(const FrameView& view, Textures& textures);  // and the sky
+    void draw_texts(const std::vector<const engine::GameObject*>& texts, const glm::mat4& vp,
+                    Canvas& canvas);
     const glm::mat4& world_matrix(const engine::GameObject& obj);
     void bind_instances(std::size_t first);  // per-instance attributes from instance `first`
     // Where depth is still clear; `sun`: with the sun's disc and glow.
