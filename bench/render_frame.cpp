@@ -15,10 +15,10 @@
 
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
-#include "platform/render/presenter.h"
-#include "platform/ui/pointer.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/render/presenter.h"
+#include "platform/ui/pointer.h"
 
 namespace {
 

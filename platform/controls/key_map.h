@@ -1,5 +1,5 @@
 #pragma once
-// The one table of desktop controls: keyboard keys and gamepad buttons and axes, each driving a
+// The one table of keyboard and gamepad controls: keys and gamepad buttons and axes, each driving a
 // stick axis, a named button, an engine key or the accelerometer. The names of the sticks and the
 // fire button are the game's, handed in by the app.
 #include <string>

@@ -9,8 +9,8 @@
 #include "engine/services/ads.h"
 #include "platform/render/ads_overlay.h"
 
-using render::AdsOverlay;
 using engine::vec2;
+using render::AdsOverlay;
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
+#include "platform/desktop/virtual_display.h"
+#include "platform/desktop/window.h"
 #include "platform/render/meshes.h"
 #include "platform/render/presenter.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/desktop/virtual_display.h"
-#include "platform/desktop/window.h"
 #include "platform/ui/pointer.h"
 
 using engine::vec3;

@@ -10,10 +10,10 @@
 
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
-#include "platform/render/presenter.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/render/presenter.h"
 #include "platform/ui/fingers.h"
 #include "ui/element.h"
 
