@@ -8,6 +8,7 @@
 #include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
+#include "game/gamestate/level_result.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {
@@ -224,7 +225,10 @@ void zombie::die() {
     set_pos(diepos);
     show_map(false);
     if (dietim < 10) dietim += 1;
-    if (dietim == 1) drop();
+    if (dietim == 1) {
+        drop();
+        ++level_result::kills;  // the win panel's count; nothing in play reads it
+    }
 }
 
 void zombie::drop() {
