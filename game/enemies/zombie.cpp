@@ -10,6 +10,7 @@
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/level_result.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -48,6 +49,10 @@ void zombie::set_pos(int v) {
 
 void zombie::show_map(bool on) {
     if (map) map->set_active(on);
+}
+
+float zombie::hit_scale(const char* tag) const {
+    return upgrades::damage_scale(world().store(), tag);
 }
 
 void zombie::hurt_by(float d) {

@@ -13,9 +13,9 @@
 
 using game::gameOn;
 using game::level_result;
-using nlohmann::json;
 using game::stars_count;
 using gstest::component_obj;
+using nlohmann::json;
 
 namespace {
 
