@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "enemies/fixture.h"
@@ -15,6 +16,7 @@
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/upgrade_hud.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/menus/difficulty_pick.h"
 #include "game/player/sold.h"
 #include "game/progress/progress_keys.h"
 #include "game/progress/upgrades.h"
@@ -260,6 +262,36 @@ TEST_F(LevelAmmo, BoughtAmmunitionFillsEachLevelStart) {
     EXPECT_EQ(gameOn::rifel_limit, 100);
     EXPECT_EQ(gameOn::shot_limit, 10);
     EXPECT_EQ(gameOn::bom_limit, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DifficultyPick, StoresTheChoiceAndLightsItsButton) {
+    engine::Registry::instance().reset_statics();
+    engine::World w;
+    std::vector<engine::ObjRef> buttons;
+    for (const char* n : {"easy", "normal", "hard"}) {
+        auto& b = w.create(n);
+        b.add_ui();
+        buttons.push_back(b.ref());
+    }
+    auto& pick = w.create("difficulty").add<game::difficulty_pick>();
+    pick.buttons = buttons;
+    auto lit = [&] {
+        std::string s;
+        for (auto& b : buttons) s += b->ui()->image == pick.lit ? '1' : '0';
+        return s;
+    };
+    w.frame(1.0f / 60);
+    EXPECT_EQ(lit(), "010");  // nothing stored: normal
+    for (auto [op, stored, row] : {std::tuple{"hard", 2, "001"}, std::tuple{"easy", 1, "100"},
+                                   std::tuple{"normal", 0, "010"}}) {
+        ASSERT_TRUE(w.call(pick.object(), "difficulty_pick", op));
+        EXPECT_EQ(w.store().get_int(game::progress::difficulty_key), stored) << op;
+        EXPECT_EQ(lit(), row) << op;
+    }
 }
 
 }  // namespace
