@@ -6,6 +6,7 @@
 #include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -42,7 +43,10 @@ void enemy_hit(engine::Component& self, const enemy_hit_target& t, engine::GameO
     if (t.lifebar && t.lifebar->local_scale().x > 0) {
         const float x = t.lifebar->local_scale().x;
         float left = 0;
-        if (t.amounts) left = x - (row->amount < 0 ? kKnife : t.amounts[row->amount]);
+        // The shop's damage and the difficulty scale the hit; with neither the scale is 1.0f and
+        // the amount is the component's own, bit for bit.
+        const float scale = upgrades::damage_scale(self.world().store(), row->tag);
+        if (t.amounts) left = x - (row->amount < 0 ? kKnife : t.amounts[row->amount]) * scale;
         t.lifebar->set_local_scale({left, 1, 1});
         engine::GameObject& me = self.object();
         self.world().spawn(vocab::res::eblood, me.position(), me.rotation());

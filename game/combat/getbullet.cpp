@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -47,26 +48,28 @@ void getbullet::take() {
     engine::GameObject& me = object();
     engine::Store& s = world().store();
     const char* effect = nullptr;
+    // What the shop added to the full counts raises the caps (0 with nothing bought).
+    auto bonus = [&s](int weapon) { return upgrades::ammo_bonus(s, weapon); };
     // The caps are tests before adding: 19 pistol rounds become 29.
     switch (gun_num) {
         case 0:
             effect = vocab::res::g1;
-            if (gameOn::pistol_limit < gameOn::pistol_full) gameOn::pistol_limit += 10;
+            if (gameOn::pistol_limit < gameOn::pistol_full + bonus(1)) gameOn::pistol_limit += 10;
             own(s, vocab::key::pistol);
             break;
         case 1:
             effect = vocab::res::g2;
-            if (gameOn::rifel_limit < gameOn::rifle_full) gameOn::rifel_limit += 20;
+            if (gameOn::rifel_limit < gameOn::rifle_full + bonus(2)) gameOn::rifel_limit += 20;
             own(s, vocab::key::rifel);
             break;
         case 2:
             effect = vocab::res::g3;
-            if (gameOn::shot_limit <= 9) gameOn::shot_limit += 2;
+            if (gameOn::shot_limit <= 9 + bonus(3)) gameOn::shot_limit += 2;
             own(s, vocab::key::shot);
             break;
         case 3:
             effect = vocab::res::g4;
-            if (gameOn::bom_limit <= 4) gameOn::bom_limit += 1;
+            if (gameOn::bom_limit <= 4 + bonus(4)) gameOn::bom_limit += 1;
             own(s, vocab::key::bom);
             break;
         case 4:

@@ -5,6 +5,7 @@
 #include "game/enemies/area_trigger.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -48,10 +49,12 @@ void amo_trig2::update() {
     engine::GameObject& me = object();
     world().spawn(vocab::res::Spark, me.position(), me.rotation());
     // Set outright, not added: a full crate is a full crate.
-    gameOn::pistol_limit = gameOn::pistol_full;
-    gameOn::rifel_limit = gameOn::rifle_full;
-    gameOn::shot_limit = 10;
-    gameOn::bom_limit = 5;
+    // Plus what the shop added to each weapon's full count (0 with nothing bought).
+    const engine::Store& bought = world().store();
+    gameOn::pistol_limit = gameOn::pistol_full + upgrades::ammo_bonus(bought, 1);
+    gameOn::rifel_limit = gameOn::rifle_full + upgrades::ammo_bonus(bought, 2);
+    gameOn::shot_limit = 10 + upgrades::ammo_bonus(bought, 3);
+    gameOn::bom_limit = 5 + upgrades::ammo_bonus(bought, 4);
 }
 
 }  // namespace game

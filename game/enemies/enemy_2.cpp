@@ -12,17 +12,17 @@ enemy_2::enemy_2()
 void enemy_2::on_trigger_enter(engine::Collider& other) {
     engine::GameObject& o = other.object();
     if (o.compare_tag(vocab::tag::phit) && alive()) {
-        hurt_by(0.1f);
+        hurt_by(0.1f * hit_scale(vocab::tag::phit));
         push_back(10);
         blood();
     }
     if (o.compare_tag(vocab::tag::phit2) && alive()) {
-        hurt_by(0.1f);
+        hurt_by(0.1f * hit_scale(vocab::tag::phit2));
         push_back(10);
         blood();
     }
     if (o.compare_tag(vocab::tag::phit3) && alive()) {
-        hurt_by(0.5f);
+        hurt_by(0.5f * hit_scale(vocab::tag::phit3));
         push_back(2);
         blood();
     }

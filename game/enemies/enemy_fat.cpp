@@ -12,17 +12,17 @@ enemy_fat::enemy_fat()
 void enemy_fat::on_trigger_enter(engine::Collider& other) {
     engine::GameObject& o = other.object();
     if (o.compare_tag(vocab::tag::phit) && alive()) {
-        hurt_by(0.1f);
+        hurt_by(0.1f * hit_scale(vocab::tag::phit));
         push_back(5);
         blood();
     }
     if (o.compare_tag(vocab::tag::phit2) && alive()) {
-        hurt_by(0.05f);
+        hurt_by(0.05f * hit_scale(vocab::tag::phit2));
         push_back(5);
         blood();
     }
     if (o.compare_tag(vocab::tag::phit3) && alive()) {
-        hurt_by(0.2f);
+        hurt_by(0.2f * hit_scale(vocab::tag::phit3));
         push_back(5);
         blood();
     }

@@ -10,7 +10,9 @@
 #include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
+#include "game/gamestate/level_result.h"
 #include "game/gamestate/vocabulary.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -49,6 +51,10 @@ void zombie::set_pos(int v) {
 
 void zombie::show_map(bool on) {
     if (map) map->set_active(on);
+}
+
+float zombie::hit_scale(const char* tag) const {
+    return upgrades::damage_scale(world().store(), tag);
 }
 
 void zombie::hurt_by(float d) {
@@ -226,7 +232,10 @@ void zombie::die() {
     set_pos(diepos);
     show_map(false);
     if (dietim < 10) dietim += 1;
-    if (dietim == 1) drop();
+    if (dietim == 1) {
+        drop();
+        ++level_result::kills;  // the win panel's count; nothing in play reads it
+    }
 }
 
 void zombie::drop() {

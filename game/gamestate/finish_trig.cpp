@@ -4,6 +4,7 @@
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
+#include "game/gamestate/level_result.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {
@@ -53,6 +54,7 @@ void finish_trig::on_trigger_enter(engine::Collider& other) {
         world().spawn(vocab::res::win, me.position(), me.rotation());
     } else if (movieOn == 1) {
         world().load_scene(movienum);
+        level_result::movie_won = true;  // the level's result is decided before the cut-scene
         world().spawn(vocab::res::win, me.position(), me.rotation());
     }
 }

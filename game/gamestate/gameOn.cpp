@@ -6,6 +6,7 @@
 #include "game/gamestate/levelbar.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/gamestate/win_exit.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -76,10 +77,12 @@ void gameOn::reflect(engine::ClassBuilder<gameOn>& b) {
 
 // Level start
 void gameOn::start() {
-    pistol_limit = pistol_full;
-    rifel_limit = rifle_full;
-    shot_limit = 10;
-    bom_limit = 3;
+    // Full counts plus what the shop added (0 with nothing bought).
+    const engine::Store& bought = world().store();
+    pistol_limit = pistol_full + upgrades::ammo_bonus(bought, 1);
+    rifel_limit = rifle_full + upgrades::ammo_bonus(bought, 2);
+    shot_limit = 10 + upgrades::ammo_bonus(bought, 3);
+    bom_limit = 3 + upgrades::ammo_bonus(bought, 4);
     people_save = 0;
     world().time().time_scale = 1;
     coins = 0;

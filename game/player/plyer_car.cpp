@@ -5,6 +5,7 @@
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -158,7 +159,8 @@ void plyer_car::ray_cast() {
 }
 
 void plyer_car::crash(const engine::RayHit& hit) {
-    if (gameOn::life > 0) gameOn::life -= kCrash;
+    // More life scales the harm (1.0f with nothing bought).
+    if (gameOn::life > 0) gameOn::life -= kCrash * upgrades::harm_scale(world().store(), false);
     const engine::quat turn = hit.object->rotation();  // the struck object's
     world().spawn(vocab::res::smoke, hit.point, turn);
     world().spawn(vocab::res::blast2, hit.point, turn);
@@ -167,10 +169,12 @@ void plyer_car::crash(const engine::RayHit& hit) {
 void plyer_car::on_trigger_enter(engine::Collider& other) {
     if (gameOn::life <= 0) return;
     const std::string& tag = other.tag();
+    // Armour, more life and the difficulty scale the harm; with none of them the scale is 1.0f.
+    const engine::Store& bought = world().store();
     if (tag == vocab::tag::ehit || tag == vocab::tag::ehit1)
-        gameOn::life -= kBlow;
+        gameOn::life -= kBlow * upgrades::harm_scale(bought, true);
     else if (tag == vocab::tag::acid)
-        gameOn::life -= kAcid;
+        gameOn::life -= kAcid * upgrades::harm_scale(bought, false);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
+#include "game/progress/upgrades.h"
 
 namespace game {
 
@@ -259,10 +260,12 @@ void sold::ray_cast() {
 
 void sold::on_trigger_enter(engine::Collider& other) {
     float harm = 0;
+    // Armour, more life and the difficulty scale the harm; with none of them the scale is 1.0f.
+    const engine::Store& bought = world().store();
     if (other.tag() == vocab::tag::ehit || other.tag() == vocab::tag::ehit1)
-        harm = kBlow;
+        harm = kBlow * upgrades::harm_scale(bought, true);
     else if (other.tag() == vocab::tag::acid)
-        harm = kAcid;
+        harm = kAcid * upgrades::harm_scale(bought, false);
     else
         return;
     if (gameOn::life > 0) gameOn::life -= harm;

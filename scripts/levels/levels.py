@@ -34,6 +34,7 @@ def level_1():
     lv.boxes([(3.4, 36)])
     lv.coins([(1.5, 6), (-1.5, 20), (1.5, 33), (-1.5, 46)])
     lv.finish(52)
+    lv.par = 33  # the bot's median 26.4 s x 1.25
     return lv, {}
 
 
@@ -74,6 +75,7 @@ def level_2():
     lv.coins([(0, 5), (1, 28), (-1, 40), (2, 56), (0, 70), (0, 95)])
     lv.lamps(4.4, (18, 42, 62, 86), height=4.5)
     lv.finish(104)
+    lv.par = 47  # the bot's median 37.6 s x 1.25
     return lv, {}
 
 
@@ -99,6 +101,7 @@ def level_3():
     lv.drums([(6.5, 70), (6.5, 71.2), (-6.5, 80)])
     lv.coins([(0, 8), (2, 30), (-2, 55), (0, 75), (3, 82)])
     lv.finish(86)
+    lv.par = 48  # the bot's median 38.4 s x 1.25
     return lv, {}
 
 
@@ -127,6 +130,7 @@ def level_4():
     lv.boxes([(-6, 50), (6, 78)])
     lv.coins([(0, 10), (3, 30), (-3, 48), (0, 62), (2, 80)])
     lv.finish(85)
+    lv.par = 46  # the bot's median 37.1 s x 1.25
     return lv, {}
 
 
@@ -159,6 +163,7 @@ def level_5():
     lv.crate((-2.8, 76), yaw=90)
     lv.coins([(0, 8), (0, 34), (0, 60), (0, 90)])
     lv.finish(95)
+    lv.par = 47  # the bot's median 37.9 s x 1.25
     return lv, {}
 
 
@@ -188,6 +193,7 @@ def level_6():
     lv.acid((-6.5, 290), 90, height=0.8)
     lv.coins([(0, 20), (0, 80), (0, 130), (0, 200), (0, 300)])
     lv.finish(320)
+    lv.par = 37  # the bot's median 29.7 s x 1.25
     return lv, {}
 
 
@@ -213,6 +219,7 @@ def level_7():
     lv.bins([(-12, 20), (12, 56), (-12, 76)])
     lv.coins([(0, 10), (-5, 36), (5, 56), (0, 74), (0, 86)])
     lv.finish(90)
+    lv.par = 64  # the bot's median 51.2 s x 1.25
     return lv, {}
 
 
@@ -245,6 +252,7 @@ def level_8():
     lv.boxes([(-4, 14), (5, 90)])
     lv.coins([(0, 10), (0, 40), (0, 60), (0, 80), (0, 100)])
     lv.finish(105)
+    lv.par = 79  # the bot's median 63.1 s x 1.25
     return lv, {}
 
 
@@ -274,6 +282,7 @@ def level_9():
     lv.boxes([(3, 40), (-3, 110)])
     lv.coins([(0, 8), (0, 36), (0, 62), (0, 90), (0, 112)])
     lv.finish(122)
+    lv.par = 78  # the bot's median 62.1 s x 1.25
     return lv, {}
 
 
@@ -301,6 +310,7 @@ def level_10():
     lv.pickups("life", [(0, 110), (0, 190)])
     lv.coins([(0, 40), (0, 120), (0, 200), (0, 240), (0, 320)])
     lv.finish(366)
+    lv.par = 45  # the bot's median 35.8 s x 1.25
     return lv, {}
 
 
@@ -332,6 +342,7 @@ def level_11():
     lv.boxes([(-6, 30), (8, 46), (-8, 104)])
     lv.coins([(0, 8), (0, 38), (0, 58), (0, 78), (0, 98)])
     lv.finish(110)
+    lv.par = 63  # the bot's median 50.4 s x 1.25
     return lv, {}
 
 
@@ -369,4 +380,5 @@ def level_12():
     lv.boxes([(-9, 30), (9, 54), (-9, 86)])
     lv.coins([(0, 8), (0, 32), (0, 56), (0, 80), (0, 104)])
     lv.finish(102, movie="mov")
+    lv.par = 66  # the bot's median 52.4 s x 1.25
     return lv, {}

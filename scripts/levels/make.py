@@ -25,8 +25,10 @@ def template_name(path):
 
 
 class Level:
-    def __init__(self, number, title, hint, music=2, car=False, look=None):
+    def __init__(self, number, title, hint, music=2, car=False, look=None, par=0):
         self.number = number
+        # seconds for the time star (the plans: the bot's median win over 20 seeds x 1.25)
+        self.par = par
         # textures of content/textures: (ground, walls) of the level's look, or none
         self.look = {"town": ("ground_town", "wall_town"), "desert": ("ground_desert", "wall_desert"),
                      "night": ("ground_night", "wall_night"), "snow": ("ground_snow", "wall_snow"),
@@ -272,6 +274,8 @@ class Level:
             objs = json.load(f)["objects"]
         state = next(o for o in objs if o["name"] == "gameOn")
         state["components"][0]["fields"]["car_mode"] = self.car
+        result = next(o for o in objs if o["name"] == "level result")
+        result["components"][0]["fields"].update(levelnumber=self.number, par=self.par)
         ui = next(o for o in objs if o["name"] == "ui")
         panels = {c["id"]: c for c in ui["children"]}
         start = panels["p6"]
