@@ -2,9 +2,9 @@
 // The zombie controller shared by enemy_2 (the ordinary zombie) and enemy_fat (the fat one): chase
 // the object named "Player", strike within reach, flinch when hit, die when the health bar is
 // empty, and tell the rest of the game its state by renaming itself and its hit volume.
+#include "engine/scene/component.h"
 #include "engine/core/registry.h"
 #include "engine/scene/collider.h"
-#include "engine/scene/component.h"
 
 namespace game {
 
@@ -59,6 +59,8 @@ protected:
     bool alive() const { return health() > 0; }
     // Health bar to (x - d, 1, 1); hurt marker to (0, 1, 1).
     void hurt_by(float d);
+    // The shop's damage for a hit of this tag and the difficulty; 1.0f with neither.
+    float hit_scale(const char* tag) const;
     // Moves the zombie along its own forward axis by -n x the step's seconds.
     void push_back(float n);
     void blood();
