@@ -154,6 +154,31 @@ TEST_F(PhysicsTest, RaysSeeMovedAndScaledVolumes) {
     EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-4f);
 }
 
+// Volumes met at exactly the same distance: the earliest made is hit, by short rays and long
+// ones, whatever order the trees hand them over in; with it gone, the next earliest.
+TEST_F(PhysicsTest, RayTiesGoToTheEarliestVolume) {
+    for (const char* n : {"first", "second", "third"}) box(make(n, vec3(0, 0, 3)), vec3(1, 1, 1));
+    auto& twin = make("twin", vec3(0, 0, -3));  // one object, two equal volumes
+    auto& front = box(twin, vec3(1, 1, 1));
+    box(twin, vec3(1, 1, 1));
+    run(1);
+    auto& phys = world.physics();
+    for (float length : {3.0f, 20.0f}) {
+        SCOPED_TRACE(length);
+        auto hit = phys.raycast(vec3(0), vec3(0, 0, 1), length);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), "first");
+        EXPECT_FLOAT_EQ(hit->distance, 2.5f);
+        hit = phys.raycast(vec3(0), vec3(0, 0, -1), length);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &front);
+    }
+    world.destroy(get("first"));
+    run(1);
+    for (float length : {3.0f, 20.0f})
+        EXPECT_EQ(phys.raycast(vec3(0), vec3(0, 0, 1), length)->object->name(), "second");
+}
+
 // Short rays gather their candidates with a box walk of their own, long ones with Bullet's ray
 // walk. Through a crowd of moving bodies, with clumps of more candidates than one batch, the
 // short ray must report exactly what the long one does within its reach.
