@@ -181,11 +181,19 @@ StoreFiles& StoreFiles::system() {
 
 Store::Store(fs::path dir, StoreFiles& files) : file_(dir / kFileName), files_(&files) {
     std::error_code ec;
+    // A folder made now is itself a new name in its parent: until the parent is synced, a power
+    // cut could take the folder with every save in it.
+    std::vector<fs::path> made;
+    for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        made.push_back(p.has_parent_path() ? p.parent_path() : fs::path("."));
+        if (p == p.parent_path()) break;
+    }
     fs::create_directories(dir, ec);
     if (ec) {
         stop_saving("cannot create the data folder " + dir.string() + ": " + ec.message(), true);
         return;
     }
+    for (const fs::path& parent : made) files_->sync_dir(parent);
     // One writer a folder: a second window or a runner beside the game would otherwise write
     // the same temporary file and replace each other's saves.
     const fs::path lock = dir / kLockName;

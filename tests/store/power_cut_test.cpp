@@ -53,9 +53,10 @@ public:
     bool remove(const fs::path& p) override {
         return note(StoreFiles::remove(p), {Op::remove, name(p), "", -1, ""});
     }
+    // The store's folder, or the one it was made in ("..").
     bool sync_dir(const fs::path& d) override {
-        EXPECT_EQ(d, dir_) << "only the store's own folder holds its files";
-        return note(StoreFiles::sync_dir(d), {Op::sync_dir, "", "", -1, ""});
+        EXPECT_TRUE(d == dir_ || d == dir_.parent_path()) << d;
+        return note(StoreFiles::sync_dir(d), {Op::sync_dir, d == dir_ ? "" : "..", "", -1, ""});
     }
 
 private:
@@ -74,10 +75,10 @@ using Files = std::map<std::string, std::string>;  // name -> content
 
 // The disk as the recorded operations leave it: what the system shows, and what has been synced.
 // A file's data is durable once the file is synced; a name (created, linked, renamed, removed)
-// once the folder is.
+// once the folder is; a folder just made, once the folder it was made in is.
 class Disk {
 public:
-    explicit Disk(const Files& start) {
+    Disk(const Files& start, bool new_folder) : folder_synced_(!new_folder) {
         for (auto& [n, text] : start) {
             dir_[n] = static_cast<int>(inodes_.size());
             inodes_.push_back({text, text});
@@ -113,8 +114,12 @@ public:
                 change(op);
                 break;
             case Op::sync_dir:
-                synced_dir_ = dir_;
-                pending_.clear();
+                if (op.a == "..") {
+                    folder_synced_ = true;
+                } else {
+                    synced_dir_ = dir_;
+                    pending_.clear();
+                }
                 break;
             case Op::saved:
                 break;
@@ -122,9 +127,11 @@ public:
     }
 
     // What a power cut now could leave: the folder's changes since its last sync lost from some
-    // point on, and the unsynced data of files dropped, kept, torn or zero-filled.
+    // point on, and the unsynced data of files dropped, kept, torn or zero-filled; or a new
+    // folder gone with all it holds.
     std::set<Files> cuts() const {
         std::set<Files> out;
+        if (!folder_synced_) out.insert(Files{});
         for (std::size_t kept = 0; kept <= pending_.size(); ++kept) {
             std::map<std::string, int> d = synced_dir_;
             for (std::size_t i = 0; i < kept; ++i) replay(d, pending_[i]);
@@ -195,6 +202,7 @@ private:
     std::map<std::string, int> dir_, synced_dir_;
     std::vector<Op> pending_;
     std::map<int, int> fds_;
+    bool folder_synced_;
 };
 
 Files read_folder(const fs::path& dir) {
@@ -234,7 +242,7 @@ TEST(StorePowerCut, EveryCutLeavesTheLastSaveOrTheOneInProgress) {
         }
     }
 
-    Disk disk({});
+    Disk disk({}, true);
     int returned = 0;  // saves that have returned
     int newer = 0, older = 0;
     for (std::size_t k = 0; k <= rec.ops.size(); ++k) {
