@@ -78,13 +78,8 @@ using Files = std::map<std::string, std::string>;  // name -> content
 // once the folder is; a folder just made, once the folder it was made in is.
 class Disk {
 public:
-    Disk(const Files& start, bool new_folder) : folder_synced_(!new_folder) {
-        for (auto& [n, text] : start) {
-            dir_[n] = static_cast<int>(inodes_.size());
-            inodes_.push_back({text, text});
-        }
-        synced_dir_ = dir_;
-    }
+    // Starts from an empty folder, made by the store when `new_folder`.
+    explicit Disk(bool new_folder) : folder_synced_(!new_folder) {}
 
     void apply(const Op& op) {
         switch (op.kind) {
@@ -242,7 +237,7 @@ TEST(StorePowerCut, EveryCutLeavesTheLastSaveOrTheOneInProgress) {
         }
     }
 
-    Disk disk({}, true);
+    Disk disk(true);
     int returned = 0;  // saves that have returned
     int newer = 0, older = 0;
     for (std::size_t k = 0; k <= rec.ops.size(); ++k) {
