@@ -238,6 +238,8 @@ TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     box(up, vec3(1, 1, 1));
     auto& mid = make("mid", vec3(0, 0, 5));
     box(mid, vec3(1, 1, 1));
+    auto& right = make("right", vec3(5, 0, 5.5f));  // its near face meets the ray at (5, 0, 5)
+    box(right, vec3(1, 1, 1));
     run(1);
     ASSERT_EQ(world.main_camera(), &cam);
     const engine::vec2 screen(200, 100);
@@ -246,6 +248,8 @@ TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     EXPECT_EQ(engine::pick(world, {100, 75}, screen), &up);
     EXPECT_EQ(engine::pick(world, {100, 25}, screen), nullptr);
     EXPECT_EQ(engine::pick(world, {190, 50}, screen), nullptr);
+    // Across, the view is twice as wide: x 150 is halfway right, 45 degrees on a 2:1 screen.
+    EXPECT_EQ(engine::pick(world, {150, 50}, screen), &right);
 }
 
 // The exact shape tests behind the casts, at the edges where they are easy to get wrong.
