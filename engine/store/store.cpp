@@ -1,5 +1,7 @@
 #include "engine/store/store.h"
 
+#include "engine/store/store_files.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -107,7 +109,19 @@ std::string errno_text() {
     return std::strerror(errno);
 }
 
-bool write_all(int fd, const std::string& data) {
+fs::path with_suffix(const fs::path& p, const std::string& suffix) {
+    fs::path r = p;
+    r += suffix;
+    return r;
+}
+
+}  // namespace
+
+int StoreFiles::open(const fs::path& p) {
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+bool StoreFiles::write(int fd, std::string_view data) {
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -122,29 +136,64 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// Makes a completed rename survive a power cut.
-void sync_dir(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool StoreFiles::fsync(int fd) {
+    return ::fsync(fd) == 0;
 }
 
-fs::path with_suffix(const fs::path& p, const std::string& suffix) {
-    fs::path r = p;
-    r += suffix;
-    return r;
+bool StoreFiles::close(int fd) {
+    return ::close(fd) == 0;
 }
 
-}  // namespace
+bool StoreFiles::link(const fs::path& from, const fs::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
 
-Store::Store(fs::path dir) : file_(dir / kFileName) {
+bool StoreFiles::copy(const fs::path& from, const fs::path& to) {
     std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) errno = ec.value();
+    return !ec;
+}
+
+bool StoreFiles::rename(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool StoreFiles::remove(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    if (ec) errno = ec.value();
+    return !ec;
+}
+
+bool StoreFiles::sync_dir(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+StoreFiles& StoreFiles::system() {
+    static StoreFiles files;
+    return files;
+}
+
+Store::Store(fs::path dir, StoreFiles& files) : file_(dir / kFileName), files_(&files) {
+    std::error_code ec;
+    // A folder made now is itself a new name in its parent: until the parent is synced, a power
+    // cut could take the folder with every save in it.
+    std::vector<fs::path> made;
+    for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        made.push_back(p.has_parent_path() ? p.parent_path() : fs::path("."));
+        if (p == p.parent_path()) break;
+    }
     fs::create_directories(dir, ec);
     if (ec) {
         stop_saving("cannot create the data folder " + dir.string() + ": " + ec.message(), true);
         return;
     }
+    for (const fs::path& parent : made) files_->sync_dir(parent);
     // One writer a folder: a second window or a runner beside the game would otherwise write
     // the same temporary file and replace each other's saves.
     const fs::path lock = dir / kLockName;
@@ -382,7 +431,7 @@ bool Store::save() {
     const std::string data = serialise();
 
     auto fail = [&](const std::string& what) {
-        ::unlink(tmp.c_str());
+        files_->remove(tmp);
         // One warning per run of failures; the world retries every frame.
         if (!save_failing_)
             warnings_.push_back("store: cannot save " + file_.string() + ": " + what);
@@ -394,36 +443,34 @@ bool Store::save() {
     struct stat st {};
     if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         set_aside(tmp, "is in the way of saves (not a regular file)");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = files_->open(tmp);
     if (fd < 0) return fail("cannot write " + tmp.string() + ": " + errno_text());
-    if (!write_all(fd, data) || ::fsync(fd) != 0) {
+    // Synced before the rename: otherwise a power cut could leave the new name on an empty file.
+    if (!files_->write(fd, data) || !files_->fsync(fd)) {
         const std::string e = errno_text();
-        ::close(fd);
+        files_->close(fd);
         return fail("cannot write " + tmp.string() + ": " + e);
     }
-    if (::close(fd) != 0) return fail("cannot write " + tmp.string() + ": " + errno_text());
+    if (!files_->close(fd)) return fail("cannot write " + tmp.string() + ": " + errno_text());
 
     // Keep the current file as the last good copy. A hard link leaves the main file in place
     // throughout, so a crash at any point leaves a readable store.json.
     std::error_code ec;
     if (file_good_ && fs::exists(file_, ec)) {
         const fs::path backup_tmp = with_suffix(file_, ".bak.tmp");
-        fs::remove(backup_tmp, ec);
-        fs::create_hard_link(file_, backup_tmp, ec);
-        if (ec) {
-            ec.clear();
-            fs::copy_file(file_, backup_tmp, fs::copy_options::overwrite_existing, ec);
-        }
-        if (!ec) fs::rename(backup_tmp, backup, ec);
-        if (ec) {
-            fs::remove(backup_tmp, ec);
+        files_->remove(backup_tmp);
+        const bool kept = (files_->link(file_, backup_tmp) || files_->copy(file_, backup_tmp)) &&
+                          files_->rename(backup_tmp, backup);
+        if (!kept) {
+            files_->remove(backup_tmp);
             warnings_.push_back("store: could not keep a backup of " + file_.string());
         }
     }
 
-    if (::rename(tmp.c_str(), file_.c_str()) != 0)
+    if (!files_->rename(tmp, file_))
         return fail("cannot rename " + tmp.string() + " to it: " + errno_text());
-    sync_dir(file_.parent_path());
+    // The rename is only durable once the folder is synced.
+    files_->sync_dir(file_.parent_path());
     file_good_ = true;
     dirty_ = false;
     save_failing_ = false;

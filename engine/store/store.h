@@ -21,13 +21,16 @@
 #include <variant>
 #include <vector>
 
+#include "engine/store/store_files.h"
+
 namespace engine {
 
 class Store {
 public:
     Store() = default;  // in memory only
     // Opens (or creates) the store in `dir`. Warnings about damaged files go to `warnings`.
-    explicit Store(std::filesystem::path dir);
+    // Saves change the folder through `files` only.
+    explicit Store(std::filesystem::path dir, StoreFiles& files = StoreFiles::system());
     ~Store();
     Store(const Store&) = delete;  // owns the folder's lock
     Store& operator=(const Store&) = delete;
@@ -67,6 +70,7 @@ private:
     bool file_good_ = false;     // file_ holds what was loaded or last saved: safe to back up
     bool save_failing_ = false;  // warn once per run of failed saves
     bool folder_unusable_ = false;
+    StoreFiles* files_ = &StoreFiles::system();
     int lock_fd_ = -1;
     std::string not_saving_;
     std::vector<std::string> warnings_;

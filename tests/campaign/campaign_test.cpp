@@ -224,6 +224,44 @@ TEST(BotGrid, PathsGoAroundWallsAndStopShortOfWhatCannotBeReached) {
     for (vec2 p : detour) EXPECT_GT(glm::length(p), 1.5f);
 }
 
+// A step between two cells is walked by a body wider than a line: a diagonal step passes both
+// cells beside it, so neither may be blocked: not around one blocked cell, not through the gap
+// between two that meet at a corner.
+TEST(BotGrid, DiagonalStepsNeverCutPastABlockedCorner) {
+    // Whether the walk from `from` along `path` cuts past a blocked cell at any step.
+    auto cuts = [](const bot::BotGrid& g, vec2 from, const std::vector<vec2>& path) {
+        for (vec2 p : path) {
+            if (g.blocked({p.x, from.y}) || g.blocked({from.x, p.y})) return true;
+            from = p;
+        }
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<bot::Footprint> solids;
+        vec2 from, to;
+    };
+    // Cells are half a unit; with no clearance a footprint blocks the cells whose centres it holds.
+    const Case cases[] = {
+        {"one cell", {{{2.1f, 2.1f}, {2.4f, 2.4f}}}, {1.75f, 2.25f}, {2.25f, 2.75f}},
+        {"corner to corner",
+         {{{2.1f, 2.1f}, {2.4f, 2.4f}}, {{2.6f, 2.6f}, {2.9f, 2.9f}}},
+         {2.25f, 2.75f},
+         {2.75f, 2.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bot::BotGrid g;
+        g.build(c.solids, {-4, -4}, {6, 6}, 0);
+        ASSERT_FALSE(g.blocked(c.from));
+        ASSERT_FALSE(g.blocked(c.to));
+        const auto path = g.path(c.from, c.to);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), c.to);
+        EXPECT_FALSE(cuts(g, c.from, path));
+    }
+}
+
 // The command line: what it refuses, and that a run it cannot finish says so in its status.
 TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
     const std::string data = fresh_data("cli").string();

@@ -348,8 +348,14 @@ TEST(Content, ValidationNamesScenesOutsideTheBuildListAndMissingTemplates) {
               1);
     EXPECT_EQ(mentions({"\"Prefab/puff\"", "does not exist"}), 2) << "one for each placing";
 
-    dir.write("resources/Prefab/puff.json", R"({"name": "puff"})");
+    // A template that is there but broken is named once, for what is wrong with it.
     dir.write("project.json", R"({"scenes": ["Home", "1", "2"]})");
+    dir.write("resources/Prefab/puff.json", R"({"name": )");
+    errors = engine::Content(dir.path).validate_all();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(mentions({"puff.json"}), 1);
+
+    dir.write("resources/Prefab/puff.json", R"({"name": "puff"})");
     EXPECT_EQ(engine::Content(dir.path).validate_all(), std::vector<std::string>{});
 
     // Loading for play does not judge what code asks: a test scene needs no build list.

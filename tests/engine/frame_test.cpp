@@ -1,6 +1,7 @@
 // The frame loop: start before the first step, spawning, removal, scenes, time scale.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "probe.h"
 
 using engine::World;
@@ -58,6 +59,34 @@ public:
 };
 ZF_COMPONENT(remover, "remover");
 
+// In frame 1, from the pass named by `in`, makes "kid": a probe and an animator whose clip pings
+// the probe as it begins.
+class breeder : public engine::Component {
+public:
+    std::string in;
+    static void reflect(engine::ClassBuilder<breeder>& b) { b.op("breed", &breeder::breed); }
+    void start() override { when("start"); }
+    void update() override { when("update"); }
+    void on_application_pause(bool) override { when("pause"); }
+    void breed() { when("event"); }
+    static std::shared_ptr<const engine::AnimController> pinger(const char* call) {
+        return engine::AnimController::parse(
+            {{"states",
+              {{{"name", "a"},
+                {"clip", {{"length", 1}, {"events", {{{"time", 0}, {"call", call}}}}}}}}}},
+            "animators/test");
+    }
+
+private:
+    void when(const char* pass) {
+        if (in != pass || world().time().frame != 1) return;
+        auto& kid = world().create("kid");
+        kid.add<probe>().label = "kid";
+        kid.add_animator().controller = pinger("ping");
+    }
+};
+ZF_COMPONENT(breeder, "test_breeder");
+
 }  // namespace
 
 TEST_F(FrameTest, StartRunsOnceBeforeTheFirstUpdate) {
@@ -83,6 +112,36 @@ TEST_F(FrameTest, ObjectSpawnedDuringAFrameStartsAtTheNextBeforeItsOwnFirstUpdat
     EXPECT_EQ(of("kid"), (std::vector<std::string>{"awake kid@2", "start kid@3", "update kid@3",
                                                    "update kid@4"}));
     EXPECT_EQ(w.count("kid"), 1u);
+}
+
+// An object made during a pass of the frame is left out of that pass: made in start it starts
+// next frame, made in an update or an animation event it animates next frame, and made by the
+// pause handler it hears no pause (a kid made earlier does). Made before the frame's updates, it
+// animates in that frame.
+TEST_F(FrameTest, ObjectsMadeDuringAPassWaitForTheNextOne) {
+    struct Case {
+        const char* in;
+        std::vector<std::string> kid;
+    };
+    const Case cases[] = {
+        {"start", {"ping kid@1", "pause kid@1", "start kid@2", "update kid@2"}},
+        {"update", {"pause kid@1", "start kid@2", "update kid@2", "ping kid@2"}},
+        {"event", {"pause kid@1", "start kid@2", "update kid@2", "ping kid@2"}},
+        {"pause", {"start kid@2", "update kid@2", "ping kid@2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        journal().clear();
+        World w;
+        auto& parent = w.create("parent");
+        parent.add<breeder>().in = c.in;
+        if (std::string(c.in) == "event")
+            parent.add_animator().controller = breeder::pinger("breed");
+        w.frame(1.0f / 60);
+        w.application_pause(true);
+        w.frame(1.0f / 60);
+        EXPECT_EQ(of("kid"), c.kid);
+    }
 }
 
 TEST_F(FrameTest, RemovalAtTheEndOfTheFrameAndAfterADelay) {

@@ -43,6 +43,25 @@ TEST(Transform, EulerReadsBackExactlyUntilTheRotationChangesOtherwise) {
     EXPECT_NEAR(rig.local_euler().y, 5.0f, 1e-4f);
 }
 
+// Angles read from any rotation rebuild it, also looking straight up or down, where yaw and roll
+// turn about the same axis and the reading folds them into one.
+TEST(Transform, EulerOfARotationRebuildsIt) {
+    const engine::vec3 cases[] = {
+        {10, 20, 30}, {-40, 200, 5}, {90, 30, 0}, {90, 30, 20}, {-90, 250, 0}, {270, -60, 45},
+    };
+    for (engine::vec3 e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        const engine::quat q = engine::quat_from_euler(e);
+        const engine::quat back = engine::quat_from_euler(engine::euler_from_quat(q));
+        for (int i = 0; i < 3; ++i) {
+            engine::vec3 axis(0);
+            axis[i] = 1;
+            const engine::vec3 want = q * axis, got = back * axis;
+            EXPECT_LT(glm::length(got - want), 1e-4f) << "axis " << i;
+        }
+    }
+}
+
 // Writing the same local angles again (an animation holding a pose) still counts as a move for
 // physics, and angles written after the rotation changed otherwise are converted afresh.
 TEST(Transform, RepeatedLocalEulerStillMovesAndFollowsOtherRotationWrites) {

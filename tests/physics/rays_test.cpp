@@ -155,6 +155,31 @@ TEST_F(PhysicsTest, RaysSeeMovedAndScaledVolumes) {
     EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-4f);
 }
 
+// Volumes met at exactly the same distance: the earliest made is hit, by short rays and long
+// ones, whatever order the trees hand them over in; with it gone, the next earliest.
+TEST_F(PhysicsTest, RayTiesGoToTheEarliestVolume) {
+    for (const char* n : {"first", "second", "third"}) box(make(n, vec3(0, 0, 3)), vec3(1, 1, 1));
+    auto& twin = make("twin", vec3(0, 0, -3));  // one object, two equal volumes
+    auto& front = box(twin, vec3(1, 1, 1));
+    box(twin, vec3(1, 1, 1));
+    run(1);
+    auto& phys = world.physics();
+    for (float length : {3.0f, 20.0f}) {
+        SCOPED_TRACE(length);
+        auto hit = phys.raycast(vec3(0), vec3(0, 0, 1), length);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), "first");
+        EXPECT_FLOAT_EQ(hit->distance, 2.5f);
+        hit = phys.raycast(vec3(0), vec3(0, 0, -1), length);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &front);
+    }
+    world.destroy(get("first"));
+    run(1);
+    for (float length : {3.0f, 20.0f})
+        EXPECT_EQ(phys.raycast(vec3(0), vec3(0, 0, 1), length)->object->name(), "second");
+}
+
 // Short rays gather their candidates with a box walk of their own, long ones with Bullet's ray
 // walk. Through a crowd of moving bodies, with clumps of more candidates than one batch, the
 // short ray must report exactly what the long one does within its reach.
@@ -214,6 +239,8 @@ TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     box(up, vec3(1, 1, 1));
     auto& mid = make("mid", vec3(0, 0, 5));
     box(mid, vec3(1, 1, 1));
+    auto& right = make("right", vec3(5, 0, 5.5f));  // its near face meets the ray at (5, 0, 5)
+    box(right, vec3(1, 1, 1));
     run(1);
     ASSERT_EQ(world.main_camera(), &cam);
     const engine::vec2 screen(200, 100);
@@ -222,6 +249,8 @@ TEST_F(PhysicsTest, PickCastsFromTheMainCameraThroughThePixel) {
     EXPECT_EQ(engine::pick(world, {100, 75}, screen), &up);
     EXPECT_EQ(engine::pick(world, {100, 25}, screen), nullptr);
     EXPECT_EQ(engine::pick(world, {190, 50}, screen), nullptr);
+    // Across, the view is twice as wide: x 150 is halfway right, 45 degrees on a 2:1 screen.
+    EXPECT_EQ(engine::pick(world, {150, 50}, screen), &right);
 }
 
 // The exact shape tests behind the casts, at the edges where they are easy to get wrong.
