@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 
 namespace {
 
