@@ -16,9 +16,9 @@
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
 #include "platform/desktop/presenter.h"
-#include "platform/ui/pointer.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/ui/pointer.h"
 
 namespace {
 

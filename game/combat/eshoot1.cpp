@@ -1,7 +1,7 @@
 #include "game/combat/eshoot1.h"
 
-#include "engine/services/input.h"
 #include "engine/scene/world.h"
+#include "engine/services/input.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/services/log.h"
 #include "engine/core/parts.h"
 #include "engine/scene/world.h"
+#include "engine/services/log.h"
 #include "platform/desktop/audio_clip.h"
 
 namespace desktop {

@@ -23,8 +23,9 @@ void shader_source(GLuint shader, GLsizei count, const GLchar* const* strings,
                    const GLint* lengths) {
     std::string src;
     for (GLsizei i = 0; i < count; ++i)
-        src.append(strings[i], lengths && lengths[i] >= 0 ? std::size_t(lengths[i])
-                                                          : std::char_traits<char>::length(strings[i]));
+        src.append(strings[i], lengths && lengths[i] >= 0
+                                   ? std::size_t(lengths[i])
+                                   : std::char_traits<char>::length(strings[i]));
     if (src.rfind(kDesktopVersion, 0) == 0)
         src = kEsHeader + src.substr(std::char_traits<char>::length(kDesktopVersion));
     const char* p = src.c_str();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/content/content.h"
+#include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
 

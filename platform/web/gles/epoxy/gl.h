@@ -9,10 +9,13 @@
 #include <GLES3/gl3.h>
 
 namespace web_gl {
-void shader_source(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths);
+void shader_source(GLuint shader, GLsizei count, const GLchar* const* strings,
+                   const GLint* lengths);
 void tex_image_2d(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
                   GLenum format, GLenum type, const void* pixels);
-inline void draw_buffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
+inline void draw_buffer(GLenum buffer) {
+    glDrawBuffers(1, &buffer);
+}
 }  // namespace web_gl
 
 #define glShaderSource ::web_gl::shader_source
