@@ -1,5 +1,7 @@
 # Precompiled headers: nlohmann/json, glm and Bullet are most of each file's compile time.
 option(ZEDFRONT_PCH "Precompile the heavy third-party headers" ON)
+# Most of a test file's compile time is the same templates every other test file instantiates.
+option(ZEDFRONT_TEST_UNITY "Compile each test program as one unity file" ON)
 
 set(ZF_PCH_COMMON
     <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
@@ -25,4 +27,12 @@ function(zf_precompile target)
         list(APPEND headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# zf_precompile_reuse(TARGET FROM): TARGET uses FROM's precompiled header instead of building its
+# own copy. Both must be compiled with the same options and definitions.
+function(zf_precompile_reuse target from)
+    if(ZEDFRONT_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+    endif()
 endfunction()

@@ -59,7 +59,7 @@ void SimulatedAds::set_handler(AdEvents kind, std::weak_ptr<void> owner, AdHandl
 
 void SimulatedAds::initialise(const std::string& app_id, const AdProperties& props) {
     calls_.emplace_back("initialise " + arg(app_id) +
-                     (props.test_mode ? " test_mode=on" : " test_mode=off"));
+                        (props.test_mode ? " test_mode=on" : " test_mode=off"));
 }
 
 bool SimulatedAds::interstitial_ready() {
@@ -81,14 +81,14 @@ void SimulatedAds::show_interstitial() {
 void SimulatedAds::show_banner(const std::string& unit, AdPosition pos, int margin,
                                const std::string& instance) {
     calls_.emplace_back("show_banner " + arg(unit) + " " + position_name(pos) + " " +
-                     std::to_string(margin) + " " + arg(instance));
+                        std::to_string(margin) + " " + arg(instance));
 }
 
 void SimulatedAds::show_native_banner(const std::string& unit, int width, int height,
                                       AdPosition pos, int margin, const std::string& instance) {
     calls_.emplace_back("show_native_banner " + arg(unit) + " " + std::to_string(width) + " " +
-                     std::to_string(height) + " " + position_name(pos) + " " +
-                     std::to_string(margin) + " " + arg(instance));
+                        std::to_string(height) + " " + position_name(pos) + " " +
+                        std::to_string(margin) + " " + arg(instance));
 }
 
 void SimulatedAds::remove_banner(const std::string& instance) {

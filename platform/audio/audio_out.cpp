@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
-#include "engine/base/log.h"
 #include "platform/audio/audio_clip.h"
 
 namespace audio {

@@ -119,10 +119,20 @@ The bot plays the campaign from the first scene of the build list through a play
 sticks, the fire button, one finger on the screen, the tilt) and prints one row a level:
   level  seed  won  seconds  life  coins  attempts  revived
 (game seconds from the start button to the end, the life bar's fill at the end, the coins the
-level banked, the attempt that ended the row, the second-chance videos that revived it). --frames caps the run (default an hour of game);
---store-* start from a saved game; --verbose writes what the bot sees and does every half
-second to standard error. Exit status 0 when the ending was reached with every level
-won at the first attempt, 1 when not, 2 for bad arguments, content or data folder.
+level banked, the attempt that ended the row, the second-chance videos that revived it).
+
+  --content DIR        the content folder
+  --data DIR           where the persistent store lives (created when missing)
+  --seed N             seed of the game's random numbers (default 1)
+  --frames N           cap on the run's frames (default an hour of game)
+  --dt S               seconds a frame (default 1/60)
+  --store-int KEY=N    a stored int to start from (repeatable)
+  --store-float KEY=X  a stored float to start from (repeatable)
+  --verbose            write what the bot sees and does every half second to standard error
+  --help               this text
+
+Exit status 0 when the ending was reached with every level won at the first attempt, 1 when
+not, 2 for bad arguments, content or data folder.
 )";
         return 0;
     }

@@ -37,6 +37,7 @@ Plays Zedfront in a window. The mouse is the finger; keys and a gamepad work too
   --watch WATCH       a value for the trace (repeatable; see zedfront-sim --help)
   --font FILE         the TrueType font for text (default: $ZEDFRONT_FONT, else DejaVu Sans)
   --mute              play without opening a sound device
+  --bot               the bot plays the campaign in the window, for you to watch
   --help              this text
 Controls: WASD move, arrow keys look, Space fire, Escape back, Q/E tilt, mouse press = finger.
 Exit status: 0 done, 2 bad arguments, content or no display, 1 the run failed.

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/ads.h"
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "game/ads/admobA.h"
 #include "game/gamestate/gameOn.h"
 

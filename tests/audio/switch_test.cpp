@@ -8,8 +8,8 @@
 
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
-#include "engine/store/store.h"
 #include "engine/scene/world.h"
+#include "engine/store/store.h"
 #include "game/audio/sound_on_of.h"
 #include "game/audio/soundonstart.h"
 
