@@ -2,8 +2,8 @@
 // The shop's fire rate: the firing animation of the weapon in hand plays faster, so its shot
 // events (and the shots) come sooner. Sits on the object with the soldier's animator. With nothing
 // bought it never touches the animator.
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

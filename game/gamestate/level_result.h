@@ -7,8 +7,8 @@
 // `star_i` as the game state has it.
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

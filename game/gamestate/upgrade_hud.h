@@ -4,8 +4,8 @@
 // nothing bought.
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "engine/store/store.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // lit, the others dimmed.
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Under a level's tile on the map: its best stars (icons lit gold or left dark) and best time.
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "engine/store/store.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // the banked coins. Greyed while it cannot be bought (short of coins, or every level bought).
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

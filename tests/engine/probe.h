@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/content/content.h"
-#include "engine/scene/component.h"
 #include "engine/core/registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
