@@ -398,8 +398,14 @@ async function main() {
         for (const [w, h, dpr] of [[844, 390, 3], [915, 412, 3], [390, 844, 3], [1024, 768, 2]]) {
             await phone(w, h, dpr);
             if (w > h) await setInsets(47, 47, 21, 0); else await setInsets(0, 0, 34, 47);
-            await page.load(base);
-            await page.frames(20);
+            if (w > h) {
+                await page.load(base);
+                await page.frames(20);
+            } else {
+                // Upright, the game waits paused under the page's request to turn the phone.
+                await page.send('Page.navigate', { url: base });
+                await page.until('window.Module && Module.calledRun && window.zedfront.state().paused', 'the page paused upright', 90000);
+            }
             st = await page.state();
             const shotPhone = await page.send('Page.captureScreenshot', { format: 'png' });
             writeFileSync(path.join(outDir, `phone-${w}x${h}.png`), Buffer.from(shotPhone.data, 'base64'));
