@@ -36,19 +36,26 @@ export async function serve(dir, { host = '127.0.0.1', port = 0 } = {}) {
             // A symlink out of the site is refused like a path out of it.
             const real = await fs.realpath(file);
             if (!real.startsWith(root + path.sep)) return send(403, 'forbidden\n');
+            // Revalidated on every use, and unchanged files answered 304: the offline worker's copy
+            // of what the page just loaded costs no second download.
+            const tag = (s, kind) => `"${kind}${s.size.toString(16)}-${Math.floor(s.mtimeMs).toString(16)}"`;
             const headers = {
                 'content-type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-                'content-length': st.size, 'cache-control': 'no-cache',
+                'content-length': st.size, 'cache-control': 'no-cache', etag: tag(st, ''),
             };
             // A precompressed copy beside the file is sent when the client takes gzip.
             if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
                 try {
                     const gz = await fs.stat(file + '.gz');
                     if (gz.isFile()) {
-                        Object.assign(headers, { 'content-encoding': 'gzip', 'content-length': gz.size, vary: 'accept-encoding' });
+                        Object.assign(headers, { 'content-encoding': 'gzip', 'content-length': gz.size, vary: 'accept-encoding', etag: tag(gz, 'gz') });
                         file += '.gz';
                     }
                 } catch { /* no compressed copy */ }
+            }
+            if (req.headers['if-none-match'] === headers.etag) {
+                res.writeHead(304, { etag: headers.etag, 'cache-control': 'no-cache', vary: 'accept-encoding' });
+                return res.end();
             }
             res.writeHead(200, headers);
             if (req.method === 'HEAD') return res.end();

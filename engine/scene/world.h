@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/input.h"
@@ -100,6 +101,16 @@ public:
     void open_url(std::string url) { opened_url_ = std::move(url); }
     const std::optional<std::string>& opened_url() const { return opened_url_; }
     bool screen_never_sleeps = false;  // the platform keeps the display awake while set
+    // What only the host can do (full screen, saving a report): the host names what it offers
+    // before a scene loads, the game asks, and the host takes the asks once a frame.
+    void set_host_offers(std::vector<std::string> names) { host_offers_ = std::move(names); }
+    bool host_offers(std::string_view name) const {
+        for (const auto& n : host_offers_)
+            if (n == name) return true;
+        return false;
+    }
+    void ask_host(std::string name) { host_asks_.push_back(std::move(name)); }
+    std::vector<std::string> take_host_asks() { return std::exchange(host_asks_, {}); }
     void application_pause(bool paused);
     // A finger pressed on / lifted from an object (the platform picks it by ray; the runner names
     // it).
@@ -189,6 +200,7 @@ private:
     std::string scene_name_;
     bool quit_ = false;
     std::optional<std::string> opened_url_;
+    std::vector<std::string> host_offers_, host_asks_;
     std::weak_ptr<GameObject> pressed_;
     bool press_requested_ = false;
     bool release_request_ = false;

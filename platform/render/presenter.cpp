@@ -14,17 +14,27 @@ bool Presenter::init(const std::string& font_override, const std::filesystem::pa
     }
     textures_.set_root(content_dir);
     if (!canvas_.init(&font_, error)) return false;
-    return scene_.init(error);
+    return scene_.init(error) && target_.init(error);
 }
 
-void Presenter::layout(const engine::World& world, glm::ivec2 size) {
-    layout_.build(world, engine::vec2(size), world.project().reference_screen, pixels_per_mm_);
+void Presenter::layout(const engine::World& world, glm::ivec2 size, ui::Insets insets) {
+    layout_.build(world, engine::vec2(size), world.project().reference_screen, pixels_per_mm_,
+                  insets);
 }
 
 void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Held& held,
                      const AdsOverlay* overlay) {
     canvas_.reset_stats();
-    scene_.draw(world, size, textures_, canvas_);
+    GLint screen_fb = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen_fb);
+    view_size_ = size;
+    if (render_scale_ < 1) {
+        const glm::ivec2 scaled =
+            glm::max(glm::ivec2(1), glm::ivec2(glm::round(engine::vec2(size) * render_scale_)));
+        if (scaled != size && target_.bind(scaled)) view_size_ = scaled;
+    }
+    scene_.draw(world, view_size_, textures_, canvas_);
+    if (view_size_ != size) target_.present(GLuint(screen_fb), size);
     const int text3d = canvas_.draw_calls();
     canvas_.begin_screen(engine::vec2(size));
     paint_ui(canvas_, layout_, held);

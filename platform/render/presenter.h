@@ -7,6 +7,7 @@
 #include "engine/base/math.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font.h"
+#include "platform/render/scaled_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/textures.h"
 #include "platform/ui/layout.h"
@@ -29,7 +30,8 @@ public:
     bool init(const std::string& font_override, const std::filesystem::path& content_dir,
               std::string& error, std::string& font_warning);
     // Lays the UI out for the world as it is now, in a framebuffer of `size`.
-    void layout(const engine::World& world, glm::ivec2 size);
+    // `insets`: what a notch or rounded corners take from the screen's edges.
+    void layout(const engine::World& world, glm::ivec2 size, ui::Insets insets = {});
     const ui::Layout& ui() const { return layout_; }
     // The screen's density, for thumb-sized sticks and buttons; 0 (unknown) leaves them as laid
     // out.
@@ -37,6 +39,11 @@ public:
     // Draws the frame into the bound framebuffer, with the layout from the last layout() call.
     void draw(engine::World& world, glm::ivec2 size, const ui::Held& held,
               const AdsOverlay* overlay);
+    // The 3D view's resolution as a fraction of the framebuffer's side; below 1 it is drawn
+    // offscreen and stretched over the screen, the UI drawn over it at full resolution.
+    void set_render_scale(float scale) { render_scale_ = scale; }
+    // The size the 3D view was last drawn at.
+    glm::ivec2 view_size() const { return view_size_; }
     // Draw calls of the last frame: 3D batches, 3D text, UI and overlay.
     int draw_calls() const { return draw_calls_; }
     const RenderStats& scene_stats() const { return scene_.stats(); }
@@ -46,7 +53,10 @@ private:
     Canvas canvas_;
     Textures textures_;
     SceneRenderer scene_;
+    ScaledTarget target_;
     ui::Layout layout_;
+    float render_scale_ = 1;
+    glm::ivec2 view_size_{0};
     float pixels_per_mm_ = 0;
     int draw_calls_ = 0;
 };

@@ -249,7 +249,7 @@ std::span<const ScriptEvent> InputScript::events_at(std::int64_t frame) const {
                                [](const ScriptEvent& e, std::int64_t f) { return e.frame < f; });
     auto hi = lo;
     while (hi != events_.end() && hi->frame == frame) ++hi;
-    return {lo, hi};
+    return {events_.data() + (lo - events_.begin()), std::size_t(hi - lo)};
 }
 
 std::optional<float> InputScript::frame_length(std::int64_t frame) const {

@@ -22,15 +22,23 @@ bool interactive(const engine::GameObject& obj) {
            (ui->has_button || !ui->stick_x.empty() || !ui->stick_y.empty() || !ui->hold.empty());
 }
 
-void Layout::build(const engine::World& world, vec2 screen, vec2 reference, float pixels_per_mm) {
+void Layout::build(const engine::World& world, vec2 screen, vec2 reference, float pixels_per_mm,
+                   Insets insets) {
     boxes_.clear();
     screen_ = screen;
     reference_ = glm::max(reference, vec2(1));
     pixels_per_mm_ = pixels_per_mm;
-    const vec2 ratio = screen / reference_;
+    // Insets that would leave less than half the screen are not believed.
+    const vec2 lo(std::max(insets.left, 0.0f), std::max(insets.bottom, 0.0f));
+    const vec2 hi(std::max(insets.right, 0.0f), std::max(insets.top, 0.0f));
+    const bool fits = lo.x + hi.x <= screen.x * 0.5f && lo.y + hi.y <= screen.y * 0.5f;
+    safe_min_ = fits ? lo : vec2(0);
+    safe_max_ = fits ? screen - hi : screen;
+    const vec2 safe = safe_max_ - safe_min_;
+    const vec2 ratio = safe / reference_;
     scale_ = std::min(ratio.x, ratio.y);
     for (auto& o : world.objects())
-        if (!o->parent() && o->active() && !o->removed()) visit(*o, vec2(0), screen, vec2(1));
+        if (!o->parent() && o->active() && !o->removed()) visit(*o, safe_min_, safe, vec2(1));
 }
 
 void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, vec2 parent_scale) {
@@ -45,9 +53,12 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
         box.object = &obj;
         box.center = anchor_point + offset;
         box.size = glm::abs(ui->size * scale_ * scale);
+        // A full-screen panel at the top covers the screen under the insets too.
+        const bool top = !obj.parent() || !obj.parent()->ui();
+        const vec2 cover = top ? screen_ : parent_size;
         for (int i = 0; i < 2; ++i)
             if (ui->size[i] >= reference_[i])
-                box.size[i] = std::max(box.size[i], std::fabs(parent_size[i] * scale[i]));
+                box.size[i] = std::max(box.size[i], std::fabs(cover[i] * scale[i]));
         if (pixels_per_mm_ > 0 && interactive(obj)) {
             const bool stick = !ui->stick_x.empty() || !ui->stick_y.empty();
             box.size = glm::max(box.size, vec2((stick ? kStickMm : kButtonMm) * pixels_per_mm_));
@@ -55,18 +66,25 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
         // The pivot is the element's own point placed at anchor + offset: a bar with its pivot
         // at its left end grows and shrinks from there.
         box.center += (vec2(0.5f) - ui->pivot) * box.size;
-        // Cut by the screen's shape: moved in. Wholly off the screen: put away on purpose (as the
-        // game hides its controls), left there.
+        for (int i = 0; i < 2; ++i)
+            if (inset() && top && ui->size[i] >= reference_[i]) box.center[i] = screen_[i] * 0.5f;
+        // Cut by the screen's shape: moved in, out of the insets. Wholly off the screen: put away
+        // on purpose (as the game hides its controls), left there.
         const vec2 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
         const bool on_screen = hi.x > 0 && hi.y > 0 && lo.x < screen_.x && lo.y < screen_.y;
         for (int i = 0; i < 2 && on_screen; ++i)
-            if (box.size[i] <= screen_[i])
-                box.center[i] =
-                    std::clamp(box.center[i], box.size[i] * 0.5f, screen_[i] - box.size[i] * 0.5f);
+            if (box.size[i] <= safe_max_[i] - safe_min_[i])
+                box.center[i] = std::clamp(box.center[i], safe_min_[i] + box.size[i] * 0.5f,
+                                           safe_max_[i] - box.size[i] * 0.5f);
         box.text_scale = scale_ * std::fabs(scale.y);
         boxes_.push_back(box);
         min = box.center - box.size * 0.5f;
         size = box.size;
+        if (inset()) {
+            // What is inside a box stays out of the insets too.
+            min = glm::max(min, safe_min_);
+            size = glm::max(glm::min(box.center + box.size * 0.5f, safe_max_) - min, vec2(0));
+        }
     }
     for (engine::GameObject* c : obj.children()) visit(*c, min, size, scale);
 }

@@ -9,7 +9,9 @@
 // - an element at least as large as the reference screen along an axis (a full-screen panel)
 //   covers its parent along that axis, so what is anchored to its edges sits at the screen's;
 // - an element that would stick out of the screen is moved in until it is whole;
-// - with the screen's pixel density known, sticks and buttons are never smaller than a thumb.
+// - with the screen's pixel density known, sticks and buttons are never smaller than a thumb;
+// - insets (a notch, rounded corners) shrink the screen that elements are anchored in, scaled to
+//   and moved into; only a full-screen panel still covers the whole screen, its children inside.
 #include <vector>
 
 #include "engine/base/math.h"
@@ -29,11 +31,17 @@ struct Box {
     bool contains(engine::vec2 p) const;
 };
 
+// Screen pixels taken from each edge of the screen by what does not show the game.
+struct Insets {
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 class Layout {
 public:
     // `pixels_per_mm` 0: density unknown, no thumb-sized minimum.
     void build(const engine::World& world, engine::vec2 screen, engine::vec2 reference,
-               float pixels_per_mm = 0);
+               float pixels_per_mm = 0, Insets insets = {});
     const std::vector<Box>& boxes() const { return boxes_; }  // draw order, back to front
     // The topmost button, stick or hold button under `p`, or null.
     const Box* interactive_at(engine::vec2 p) const;
@@ -46,9 +54,11 @@ public:
 private:
     void visit(engine::GameObject& obj, engine::vec2 parent_min, engine::vec2 parent_size,
                engine::vec2 parent_scale);
+    bool inset() const { return safe_min_ != engine::vec2(0) || safe_max_ != screen_; }
     std::vector<Box> boxes_;
     float scale_ = 1;
     engine::vec2 screen_{0}, reference_{1};
+    engine::vec2 safe_min_{0}, safe_max_{0};  // the screen less its insets
     float pixels_per_mm_ = 0;
 };
 

@@ -80,6 +80,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest,
                                                       {10, 1430},
                                                       {20, 20}}));
 
+// A notch on the left and a home bar at the bottom: anchors, the scale and the move-in all use
+// the screen less its insets, while a full-screen panel still covers the whole screen and keeps
+// its children out of the insets.
+TEST(UiLayout, InsetsKeepElementsOutOfTheNotch) {
+    engine::World w;
+    auto& corner = element(w, "corner", {0, 0}, {60, 60}, {100, 100});
+    auto& right = element(w, "right", {1, 0.5f}, {0, 0}, {100, 100});  // half off the edge
+    auto& panel = element(w, "panel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    auto& inside = element(w, "inside", {0, 1}, {50, -50}, {100, 100}, &panel);
+    UiLayout layout;
+    const ui::Insets insets{100, 60, 40, 0};
+    layout.build(w, {1600, 720}, {1280, 720}, 0, insets);
+    // The safe screen is 1440 x 680 from (100, 40): scale 680 / 720.
+    const float k = 680.0f / 720.0f;
+    EXPECT_NEAR(layout.scale(), k, 1e-5f);
+    expect_near(layout.find(&corner)->center, vec2(100, 40) + vec2(60) * k,
+                "anchored in the safe corner");
+    expect_near(layout.find(&right)->center, {1540 - 50 * k, 380}, "moved in from the right inset");
+    expect_near(layout.find(&panel)->size, {1600, 720}, "a full-screen panel covers the insets");
+    expect_near(layout.find(&inside)->center, vec2(100, 720) + vec2(50, -50) * k,
+                "a panel's child sits in the safe part of it");
+
+    // Insets that leave less than half the screen are ignored, as are none.
+    UiLayout bare;
+    bare.build(w, {1600, 720}, {1280, 720});
+    layout.build(w, {1600, 720}, {1280, 720}, 0, {900, 0, 0, 0});
+    expect_near(layout.find(&corner)->center, bare.find(&corner)->center, "absurd insets");
+}
+
 TEST(UiLayout, ChildrenSitInTheirParentAndTakeItsScale) {
     engine::World w;
     auto& panel = element(w, "panel", {0, 0}, {200, 100}, {400, 200});

@@ -1,10 +1,13 @@
 // The web build in headless Chromium, driven over the DevTools protocol: the first frame and a
 // picture of the title, START tapped with a finger, both sticks held at once by two fingers (each
 // knob drawn under its own finger), the page hidden behind another tab pausing the game, and a
-// stored level that survives a reload.
-//   node browser_test.mjs SITE_DIR CHROMIUM OUT_DIR
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// stored level that survives a reload; then as a phone: the frame rate at three pixels per CSS
+// pixel at full resolution and at the render scale, a gamepad's stick, a report saved from the
+// pause panel and replayed by the native runner, safe-area insets, portrait pausing, the title at
+// four sizes (pictures of them), the manifest, the compressed transfer and an offline start.
+//   node browser_test.mjs SITE_DIR CHROMIUM OUT_DIR [ZEDFRONT_SIM CONTENT_DIR]
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -13,7 +16,7 @@ import { serve } from '../../scripts/web_server.mjs';
 const require = createRequire(import.meta.url);
 const WebSocket = require('ws');  // Debian's node-ws
 
-const [site, chromium, outDir] = process.argv.slice(2);
+const [site, chromium, outDir, sim, contentDir] = process.argv.slice(2);
 const W = 1280, H = 720;
 const children = [];
 let server = null;
@@ -62,7 +65,7 @@ function startChromium(chromium, profile, args) {
 }
 
 class Page {
-    constructor(url) { this.ws = new WebSocket(url); this.id = 0; this.waiting = new Map(); this.logs = []; }
+    constructor(url) { this.ws = new WebSocket(url); this.id = 0; this.waiting = new Map(); this.logs = []; this.problems = []; this.received = 0; }
     async open() {
         await new Promise((resolve, reject) => { this.ws.on('open', resolve); this.ws.on('error', reject); });
         this.ws.on('message', (data) => {
@@ -72,9 +75,17 @@ class Page {
                 this.waiting.delete(m.id);
                 m.error ? reject(new Error(JSON.stringify(m.error))) : resolve(m.result);
             } else if (m.method === 'Runtime.consoleAPICalled') {
-                this.logs.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+                const text = m.params.args.map((a) => a.value ?? a.description).join(' ');
+                this.logs.push(text);
+                if (m.params.type === 'error' || m.params.type === 'warning') this.problems.push(`${m.params.type}: ${text}`);
             } else if (m.method === 'Runtime.exceptionThrown') {
-                this.logs.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
+                const text = 'exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text);
+                this.logs.push(text);
+                this.problems.push(text);
+            } else if (m.method === 'Log.entryAdded' && (m.params.entry.level === 'error' || m.params.entry.level === 'warning')) {
+                this.problems.push(`${m.params.entry.level}: ${m.params.entry.text} ${m.params.entry.url ?? ''}`);
+            } else if (m.method === 'Network.loadingFinished') {
+                this.received += m.params.encodedDataLength;
             }
         });
     }
@@ -104,6 +115,21 @@ class Page {
     touch(type, points) {
         return this.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 5, radiusY: 5, force: 1 })) });
     }
+    async tap(st, box) {
+        const p = this.css(st, box.center);
+        await this.touch('touchStart', [{ ...p, id: 1 }]);
+        await this.frames(2);
+        await this.touch('touchEnd', []);
+        await this.frames(3);
+    }
+    // Frames a second and the world's seconds per real second over `ms`.
+    async rate(ms) {
+        const a = await this.eval('[window.zedfront.state(), performance.now()]');
+        await sleep(ms);
+        const b = await this.eval('[window.zedfront.state(), performance.now()]');
+        const wall = (b[1] - a[1]) / 1000;
+        return { fps: (b[0].frames - a[0].frames) / wall, pace: (b[0].stepped - a[0].stepped) / wall, view: b[0].view, screen: b[0].screen };
+    }
     async frames(n) {
         const from = (await this.state()).frames;
         await this.until(`window.zedfront.state().frames >= ${from + n}`, `${n} frames`, 30000);
@@ -126,18 +152,28 @@ async function main() {
         const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
         const { port, browser: browserSocket } = await startChromium(chromium, profile, ['--headless=new', ...sandbox, '--use-angle=swiftshader',
             '--enable-unsafe-swiftshader', `--window-size=${W},${H}`, '--no-first-run', '--disable-background-networking',
-            '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required', 'about:blank']);
+            '--disable-component-update', '--disable-sync', 'about:blank']);
         const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
         const page = new Page(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
         await page.open();
         await page.send('Page.enable');
         await page.send('Runtime.enable');
+        await page.send('Log.enable');
+        await page.send('Network.enable');
+        // A gamepad the test holds: navigator.getGamepads() reports window.testPad when set.
+        await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+            const real = navigator.getGamepads ? navigator.getGamepads.bind(navigator) : () => [];
+            navigator.getGamepads = () => window.testPad ? [window.testPad] : real();
+        })();` });
         await page.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
         await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
         // The title: drawn, and not one flat colour.
         const first = await page.load(base);
         console.log(`first frame ${Math.round(first)} ms after the page opened`);
+        await sleep(1000);
+        const sent = page.received;
+        check(sent <= 3e6, `the first visit transfers at most 3 MB (${(sent / 1e6).toFixed(2)} MB)`);
         check(first <= 3000, `first frame within 3 s (${Math.round(first)} ms)`);
         await page.frames(30);
         const title = await page.state();
@@ -156,6 +192,9 @@ async function main() {
         // Level 1: START by a tap, then both sticks at once.
         await page.load(base + '?scene=1');
         await page.frames(10);
+        // The page loads clean: no warning about sound, icons or anything else.
+        check(page.problems.length === 0, `no console errors or warnings on load${page.problems.length ? ': ' + page.problems.slice(0, 4).join(' | ') : ''}`);
+        page.problems = [];
         let st = await page.state();
         const startButton = st.ui.find((b) => b.kind === 'button' && /start/i.test(b.text));
         if (check(!!startButton, 'level 1 shows START')) {
@@ -203,6 +242,58 @@ async function main() {
             check(turned > 2, `the look stick turns the soldier at the same time (${turned.toFixed(1)} degrees)`);
         }
 
+        // A gamepad's left stick pushed forward moves the soldier.
+        {
+            const before = (await page.state()).game.soldier.position;
+            await page.eval(`window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                axes: [0, -1, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) }`);
+            await page.frames(30);
+            const after = (await page.state()).game.soldier.position;
+            await page.eval('window.testPad = null');
+            await page.frames(3);
+            const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+            check(moved > 0.2, `a pad's stick moves the soldier (${moved.toFixed(2)} units)`);
+        }
+
+        // The pause panel's "Save a report": the session downloaded, and the native runner
+        // replays it to where the page's soldier stands.
+        await page.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: outDir, eventsEnabled: true }).catch(() =>
+            page.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: outDir }));
+        for (const f of readdirSync(outDir)) if (f.startsWith('zedfront-report-')) rmSync(path.join(outDir, f));
+        st = await page.state();
+        const pauseButton = st.ui.find((b) => b.name === 'btn_pause');
+        if (check(!!pauseButton, 'the HUD has its pause button')) {
+            await page.tap(st, pauseButton);
+            st = await page.state();
+            const save = st.ui.find((b) => b.kind === 'button' && /report/i.test(b.text));
+            check(st.ui.some((b) => b.kind === 'button' && /full screen/i.test(b.text)), 'the pause panel offers full screen');
+            if (check(st.game.gamePause && !!save, 'the pause panel offers "Save a report"')) {
+                await page.tap(st, save);
+                const end = Date.now() + 15000;
+                let file = null;
+                while (!file && Date.now() < end) {
+                    file = readdirSync(outDir).find((f) => f.startsWith('zedfront-report-') && f.endsWith('.txt'));
+                    await sleep(200);
+                }
+                const here = (await page.state()).game.soldier.position;
+                if (check(!!file, `the report is downloaded (${file})`) && sim && existsSync(sim)) {
+                    const report = path.join(outDir, file);
+                    const data = mkdtempSync(path.join(tmpdir(), 'zf-replay-'));
+                    const trace = path.join(data, 'trace.jsonl');
+                    const r = spawnSync(sim, ['--content', contentDir, '--data', data, '--input', report, '--trace', trace,
+                        '--watch', 'obj:Player.position'], { encoding: 'utf8' });
+                    const lines = r.status === 0 ? readFileSync(trace, 'utf8').trim().split('\n') : [];
+                    const last = lines.length ? JSON.parse(lines[lines.length - 1]) : null;
+                    const there = last && last.watch['obj:Player.position'];
+                    const off = there ? Math.hypot(there[0] - here[0], there[1] - here[1], there[2] - here[2]) : Infinity;
+                    rmSync(data, { recursive: true, force: true });
+                    check(off < 0.05 && last.scene === '1', `the runner replays the report to the same place (${lines.length} frames, ${off.toFixed(4)} units off; ${r.stderr.trim().slice(0, 200)})`);
+                }
+            }
+            const resume = (await page.state()).ui.find((b) => b.kind === 'button' && /resume/i.test(b.text));
+            if (resume) await page.tap(await page.state(), resume);
+        }
+
         // Another tab in front hides the page: the application pause.
         const browser = new Page(browserSocket);
         await browser.open();
@@ -228,6 +319,118 @@ async function main() {
         check(level === 4, `the stored level survives a reload (${level})`);
         const errors = page.logs.filter((l) => /error|exception|abort/i.test(l));
         check(errors.length === 0, `no errors in the page's log${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
+        // Chromium's touch emulation sends some touches it will not let be cancelled; what else
+        // the page said in play is an error.
+        const touchNotes = page.problems.filter((p) => /Ignored attempt to cancel a touch/.test(p));
+        const said = page.problems.filter((p) => !touchNotes.includes(p));
+        console.log(`(${touchNotes.length} uncancellable emulated touches noted by Chromium)`);
+        check(said.length === 0, `no console errors or warnings in play${said.length ? ': ' + said.slice(0, 4).join(' | ') : ''}`);
+
+        // A phone held sideways at three device pixels per CSS pixel.
+        const phone = async (w, h, dpr = 3) => {
+            const landscape = w > h;
+            await page.send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: dpr, mobile: true,
+                screenOrientation: { type: landscape ? 'landscapePrimary' : 'portraitPrimary', angle: landscape ? 90 : 0 } });
+        };
+        await phone(844, 390);
+        const rates = {};
+        for (const level of ['1', '12']) {
+            for (const [name, quality] of [['full resolution', 3], ['render scale', 0]]) {
+                // Stored, written through to IndexedDB, then the page loaded afresh with it.
+                for (let tries = 0; tries < 3; ++tries) {
+                    const flushed = (await page.state()).flushes;
+                    await page.eval(`window.zedfront.storeInt("opt_quality", ${quality})`);
+                    await page.until(`window.zedfront.state().flushes > ${flushed}`, 'the quality saved', 10000);
+                    await sleep(1000);
+                    await page.load(base + '?scene=' + level);
+                    st = await page.state();
+                    if (st.quality === quality) break;
+                }
+                const go = st.ui.find((b) => b.kind === 'button' && /start/i.test(b.text));
+                if (go) await page.tap(st, go);
+                await sleep(quality === 0 ? 6000 : 1000);  // the adaptive scale settles
+                const r = await page.rate(5000);
+                rates[`${level} ${name}`] = r;
+                console.log(`level ${level}, ${name}: ${r.fps.toFixed(1)} fps, world at ${r.pace.toFixed(2)}x real time, view ${r.view} of ${r.screen}`);
+            }
+            const before = rates[`${level} full resolution`], after = rates[`${level} render scale`];
+            check(after.fps > 15 ? after.pace > 0.97 : true, `level ${level}: the world keeps real time at ${after.fps.toFixed(1)} fps (${after.pace.toFixed(2)}x)`);
+            check(after.view[0] < after.screen[0], `level ${level}: the 3D view is drawn below the screen's resolution (${after.view} of ${after.screen}; ${before.fps.toFixed(1)} -> ${after.fps.toFixed(1)} fps)`);
+        }
+
+        // A notch: the safe area's insets move the HUD in.
+        st = await page.state();
+        const leftmost = (s) => Math.min(...s.ui.filter((b) => b.kind === 'stick' || b.kind === 'button').map((b) => b.center[0] - b.size[0] / 2));
+        const bare = leftmost(st);
+        const setInsets = async (l, r, b, t) => {
+            const ok = await page.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: l, right: r, bottom: b, top: t } }).then(() => true, () => false);
+            if (!ok) await page.eval(`document.getElementById('safe').style.padding = '${t}px ${r}px ${b}px ${l}px'`);
+        };
+        await setInsets(47, 47, 21, 0);
+        await page.frames(5);
+        st = await page.state();
+        check(st.insets[0] >= 47 * st.dpr - 1 && leftmost(st) >= st.insets[0] - 1,
+            `insets move the HUD in (${bare.toFixed(0)} -> ${leftmost(st).toFixed(0)} px, inset ${st.insets[0]} px)`);
+
+        // Portrait: the game pauses as in the background; turned back, the pause panel shows.
+        await phone(390, 844);
+        await page.until('window.zedfront.state().paused', 'portrait to pause', 10000);
+        const held = (await page.state()).time;
+        await sleep(1500);
+        st = await page.state();
+        check(st.game.gamePause && st.time === held, `portrait pauses the game (world time ${held} -> ${st.time})`);
+        await phone(844, 390);
+        await page.until('!window.zedfront.state().paused', 'landscape to run', 10000);
+        await page.frames(3);
+        st = await page.state();
+        check(st.game.gamePause && st.ui.some((b) => /resume/i.test(b.text)), 'turned back, the pause panel shows');
+
+        // The title at four sizes with a notch: nothing on it overlaps; a picture of each.
+        const overlaps = (boxes) => {
+            const out = [];
+            for (let i = 0; i < boxes.length; ++i) for (let j = i + 1; j < boxes.length; ++j) {
+                const a = boxes[i], b = boxes[j];
+                if (Math.abs(a.center[0] - b.center[0]) * 2 < a.size[0] + b.size[0] - 1 && Math.abs(a.center[1] - b.center[1]) * 2 < a.size[1] + b.size[1] - 1)
+                    out.push(`${a.name}/${b.name}`);
+            }
+            return out;
+        };
+        for (const [w, h, dpr] of [[844, 390, 3], [915, 412, 3], [390, 844, 3], [1024, 768, 2]]) {
+            await phone(w, h, dpr);
+            if (w > h) await setInsets(47, 47, 21, 0); else await setInsets(0, 0, 34, 47);
+            if (w > h) {
+                await page.load(base);
+                await page.frames(20);
+            } else {
+                // Upright, the game waits paused under the page's request to turn the phone.
+                await page.send('Page.navigate', { url: base });
+                await page.until('window.Module && Module.calledRun && window.zedfront.state().paused', 'the page paused upright', 90000);
+            }
+            st = await page.state();
+            const shotPhone = await page.send('Page.captureScreenshot', { format: 'png' });
+            writeFileSync(path.join(outDir, `phone-${w}x${h}.png`), Buffer.from(shotPhone.data, 'base64'));
+            if (w > h) {
+                const o = overlaps(st.ui.filter((b) => b.kind === 'button'));
+                check(o.length === 0, `the title at ${w}x${h}: no buttons overlap${o.length ? ' (' + o.join(', ') + ')' : ''}`);
+            }
+        }
+        await setInsets(0, 0, 0, 0);
+
+        // Installable: the manifest and its icons; offline: the worker's copy starts the game.
+        const manifestUrl = await page.eval(`document.querySelector('link[rel=manifest]').href`);
+        const manifest = await (await fetch(manifestUrl)).json();
+        let icons = 0;
+        for (const icon of manifest.icons || []) {
+            const r = await fetch(new URL(icon.src, manifestUrl));
+            if (r.ok && r.headers.get('content-type') === 'image/png') icons++;
+        }
+        check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.theme_color && icons >= 2,
+            `the manifest names the game, fullscreen, landscape and ${icons} icons served`);
+        await page.until('navigator.serviceWorker.controller && navigator.serviceWorker.ready.then(() => true)', 'the offline worker', 30000);
+        await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        await page.load(base + '?scene=1');
+        check((await page.state()).scene === '1', 'offline, the page starts the game from its copy');
+        await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     } finally {
         await stopAll();
         try {

@@ -13,4 +13,6 @@ command -v node >/dev/null || skip "no node"
 cd "$root"
 bash scripts/web --build
 mkdir -p "$out"
-NODE_PATH=/usr/share/nodejs node tests/web/browser_test.mjs "$root/build/web/site" "$chromium" "$out"
+# The report saved in the page is replayed by a native runner when one is built.
+sim=${ZEDFRONT_SIM:-$root/build/debug/apps/sim/zedfront-sim}
+NODE_PATH=/usr/share/nodejs node tests/web/browser_test.mjs "$root/build/web/site" "$chromium" "$out" "$sim" "$root/content"

@@ -59,6 +59,13 @@ try {
         if (encoding === 'gzip') check(gunzipSync(r.body).toString() === 'console.log(1)', `${p} unzips to the file`);
         check(!r.body.toString().includes('outside'), `${p} does not show a file outside the site`);
     }
+    // Revalidation: an unchanged file is a 304 with no body, each encoding under its own tag.
+    const plain = await get(s.port, '/app.js'), zipped = await get(s.port, '/app.js', { 'accept-encoding': 'gzip' });
+    check(plain.headers.etag && zipped.headers.etag && plain.headers.etag !== zipped.headers.etag, 'each encoding has its own tag');
+    const again = await get(s.port, '/app.js', { 'accept-encoding': 'gzip', 'if-none-match': zipped.headers.etag });
+    check(again.status === 304 && again.body.length === 0, `an unchanged file revalidates to 304 (${again.status})`);
+    const stale = await get(s.port, '/app.js', { 'accept-encoding': 'gzip', 'if-none-match': plain.headers.etag });
+    check(stale.status === 200, `another encoding's tag gets the file (${stale.status})`);
 } finally {
     await s.close();
     rmSync(top, { recursive: true, force: true });
