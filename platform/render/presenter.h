@@ -7,6 +7,7 @@
 #include "engine/base/math.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font.h"
+#include "platform/render/icon_atlas.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/textures.h"
 #include "platform/ui/layout.h"
@@ -45,6 +46,7 @@ private:
     Font font_;
     Canvas canvas_;
     Textures textures_;
+    IconAtlas icons_;
     SceneRenderer scene_;
     ui::Layout layout_;
     float pixels_per_mm_ = 0;
