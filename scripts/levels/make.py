@@ -325,7 +325,7 @@ class Level:
                                                 "text": "hold right half: reverse", "font_size": 24, "outline": 2,
                                                 "color": [1, 1, 1, 0.8]}},
                 {"name": "steer_hint", "ui": {"anchor": [0.5, 0.16], "size": [600, 36],
-                                              "text": "tilt the phone (Q / E) to steer", "font_size": 22, "outline": 2,
+                                              "text": "tilt the phone (Q / E) to steer", "font_size": 24, "outline": 2,
                                               "color": [1, 1, 1, 0.7]}}]
         return objs
 
