@@ -260,6 +260,17 @@ ClipRef Content::clip(const std::string& path) {
     return nullptr;
 }
 
+bool Content::has_icon(const std::string& name) {
+    if (dir_.empty()) return true;
+    if (!icons_) {
+        icons_.emplace();
+        if (auto j = read_json(dir_ / "textures/ui/icons.json", "textures/ui/icons.json"))
+            if (j->is_object() && j->contains("icons") && (*j)["icons"].is_object())
+                for (auto& [k, v] : (*j)["icons"].items()) icons_->push_back(k);
+    }
+    return std::find(icons_->begin(), icons_->end(), name) != icons_->end();
+}
+
 std::shared_ptr<const AnimController> Content::controller(const std::string& path) {
     if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
     const Found f = lookup(mem_controllers_, path, fs::path(path + ".json"));

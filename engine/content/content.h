@@ -37,6 +37,9 @@ public:
     ClipRef clip(const std::string& path);  // null when missing
     std::shared_ptr<const AnimController> controller(const std::string& path);
     bool scene_exists(const std::string& name) const;
+    // Whether the UI icon atlas (textures/ui/icons.json) has this cell; without a content
+    // folder every name passes.
+    bool has_icon(const std::string& name);
 
     // In-memory content, in the file format (tests and tools).
     void add_scene(const std::string& name, nlohmann::json scene);
@@ -73,6 +76,7 @@ private:
     std::map<std::string, std::shared_ptr<const AnimController>> controllers_;
     std::vector<std::string> loading_;  // templates being loaded, to stop reference cycles
     std::vector<Use> uses_;             // gathered while files parse
+    std::optional<std::vector<std::string>> icons_;  // read on first use
 };
 
 }  // namespace engine

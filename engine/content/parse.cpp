@@ -193,10 +193,11 @@ void Content::Parser::parse_text3d(const json& t, ObjectDesc& d, const std::stri
 
 void Content::Parser::parse_ui(const json& u, ObjectDesc& d, const std::string& w) {
     const std::string uw = w + ": ui";
-    check_keys(u,
-               {"anchor", "pivot", "offset", "size", "text", "font_size", "color", "image",
-                "button", "stick", "hold"},
-               uw);
+    check_keys(
+        u,
+        {"anchor", "pivot", "offset", "size", "text", "font_size", "color", "image", "button",
+         "stick", "hold", "icon", "texture", "radius", "outline", "shadow", "fill", "lit"},
+        uw);
     UiElement e;
     e.anchor = vecn<2>(u, "anchor", vec2(0.5f), uw);
     e.pivot = vecn<2>(u, "pivot", vec2(0.5f), uw);
@@ -225,6 +226,19 @@ void Content::Parser::parse_ui(const json& u, ObjectDesc& d, const std::string& 
         e.stick_y = str(u["stick"], "y", "", uw + ": stick");
     }
     e.hold = str(u, "hold", "", uw);
+    e.icon = str(u, "icon", "", uw);
+    if (!e.icon.empty() && !content.has_icon(e.icon))
+        throw ContentError(uw + ": the icon " + quote(e.icon) + " is not in the icon atlas");
+    e.texture = str(u, "texture", "", uw);
+    if (!e.texture.empty() && !content.dir_.empty() && !fs::exists(content.dir_ / e.texture))
+        throw ContentError(uw + ": texture " + quote(e.texture) + " does not exist");
+    e.radius = num(u, "radius", 0, uw);
+    e.outline = num(u, "outline", 0, uw);
+    if (e.radius < 0 || e.outline < 0)
+        throw ContentError(uw + ": \"radius\" and \"outline\" must not be negative");
+    e.shadow = flag(u, "shadow", false, uw);
+    e.fill = vecn<4>(u, "fill", vec4(0), uw);
+    e.lit = vecn<4>(u, "lit", vec4(0), uw);
     d.ui = e;
 }
 

@@ -62,6 +62,14 @@ public:
     ButtonBinding button;
     std::string stick_x, stick_y;  // on-screen stick reporting these axes
     std::string hold;              // hold button reporting this name
+    // The skin; the defaults draw a plain rectangle as before.
+    std::string icon;       // a cell of the icon atlas, drawn centred in the element
+    std::string texture;    // "textures/...png" drawn over the element, tinted by `image`
+    float radius = 0;       // corner radius, reference pixels; half the size draws a disc
+    float outline = 0;      // ink outline of the shape and its text, reference pixels
+    bool shadow = false;    // soft ink drop shadow under the shape
+    vec4 fill{0, 0, 0, 0};  // when its alpha is above 0: the body colour, `image` is then a state
+    vec4 lit{0, 0, 0, 0};   // with `fill`: the `image` colour that marks the element selected
 };
 
 class Renderer {

@@ -11,7 +11,7 @@ using engine::vec2;
 
 namespace {
 
-const char* const kWeaponButton[] = {"knife", "pistol", "rifle", "shotgun", "bombs"};
+const char* const kWeaponButton[] = {"knife", "pistol", "rifle", "shotgun", "bomb"};
 
 // A drum near the line of fire would blow up in our face.
 bool drum_in_line(const Seen& s, vec2 aim_at) {

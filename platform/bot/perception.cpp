@@ -25,9 +25,10 @@ std::string lower(std::string s) {
     return s;
 }
 
-// The text a button shows: its own, or that of a label inside it.
+// What a button says: its own text, the icon it shows, or the text of a label inside it.
 std::string button_text(const GameObject& o) {
     if (o.ui() && !o.ui()->text.empty()) return o.ui()->text;
+    if (o.ui() && !o.ui()->icon.empty()) return o.ui()->icon;
     for (const GameObject* c : o.children())
         if (c->active() && c->ui() && !c->ui()->text.empty()) return c->ui()->text;
     return {};

@@ -1,5 +1,7 @@
 #include "platform/render/canvas.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -18,15 +20,21 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_mode;
+layout(location = 4) in vec4 a_shape;
+layout(location = 5) in float a_ring;
 uniform mat4 u_matrix;
 out vec2 v_uv;
 out vec4 v_color;
 flat out int v_mode;
+flat out vec4 v_shape;
+flat out float v_ring;
 void main() {
     gl_Position = u_matrix * vec4(a_pos, 1.0);
     v_uv = a_uv;
     v_color = a_color;
     v_mode = int(a_mode + 0.5);
+    v_shape = a_shape;
+    v_ring = a_ring;
 }
 )";
 
@@ -34,18 +42,34 @@ const char* kFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_mode;
+flat in vec4 v_shape;
+flat in float v_ring;
 uniform sampler2D u_atlas;
+uniform sampler2D u_image;
 out vec4 o_color;
 void main() {
     float a = 1.0;
+    vec3 rgb = v_color.rgb;
     if (v_mode == 1) {
         a = texture(u_atlas, v_uv).r;
     } else if (v_mode == 2) {
         float d = length(v_uv * 2.0 - 1.0);
         float w = fwidth(d);
         a = 1.0 - smoothstep(1.0 - w, 1.0, d);
+    } else if (v_mode == 3) {
+        // Rounded box by its distance field: v_uv is pixels from the centre, v_shape the half
+        // size, corner radius and edge softness; a ring keeps only a band inside the edge.
+        vec2 q = abs(v_uv) - v_shape.xy + v_shape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        float soft = max(v_shape.w, 1.0);
+        a = clamp(0.5 - d / soft, 0.0, 1.0);
+        if (v_ring > 0.0) a *= clamp(0.5 + (d + v_ring), 0.0, 1.0);
+    } else if (v_mode == 4) {
+        vec4 t = texture(u_image, v_uv);
+        rgb *= t.rgb;
+        a = t.a;
     }
-    o_color = vec4(v_color.rgb, v_color.a * a);
+    o_color = vec4(rgb, v_color.a * a);
     if (o_color.a <= 0.0) discard;
 }
 )";
@@ -66,6 +90,7 @@ bool Canvas::init(const Font* font, std::string& error) {
     u_matrix_ = glGetUniformLocation(program_, "u_matrix");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+    glUniform1i(glGetUniformLocation(program_, "u_image"), 1);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -80,6 +105,10 @@ bool Canvas::init(const Font* font, std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(V, r));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(V, mode));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(V, hx));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(V, ring));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);
@@ -111,12 +140,33 @@ void Canvas::begin_world(const glm::mat4& view_projection) {
     matrix_ = view_projection;
 }
 
-void Canvas::quad(vec3 a, vec3 b, vec3 c, vec3 d, vec2 uv0, vec2 uv1, vec4 col, float mode) {
-    const V va{a.x, a.y, a.z, uv0.x, uv0.y, col.x, col.y, col.z, col.w, mode};
-    const V vb{b.x, b.y, b.z, uv1.x, uv0.y, col.x, col.y, col.z, col.w, mode};
-    const V vc{c.x, c.y, c.z, uv1.x, uv1.y, col.x, col.y, col.z, col.w, mode};
-    const V vd{d.x, d.y, d.z, uv0.x, uv1.y, col.x, col.y, col.z, col.w, mode};
+void Canvas::quad(vec3 a, vec3 b, vec3 c, vec3 d, vec2 uv0, vec2 uv1, vec4 col, float mode,
+                  vec4 shape, float ring) {
+    const V va{a.x,   a.y,  a.z,     uv0.x,   uv0.y,   col.x,   col.y, col.z,
+               col.w, mode, shape.x, shape.y, shape.z, shape.w, ring};
+    V vb = va, vc = va, vd = va;
+    vb.x = b.x, vb.y = b.y, vb.z = b.z, vb.u = uv1.x;
+    vc.x = c.x, vc.y = c.y, vc.z = c.z, vc.u = uv1.x, vc.v = uv1.y;
+    vd.x = d.x, vd.y = d.y, vd.z = d.z, vd.v = uv1.y;
     for (const V& v : {va, vb, vc, va, vc, vd}) verts_.push_back(v);
+}
+
+void Canvas::rounded(vec2 mn, vec2 mx, float radius, vec4 color, float soft, float ring) {
+    const vec2 half = (mx - mn) * 0.5f, c = (mn + mx) * 0.5f;
+    if (half.x <= 0 || half.y <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    // The quad reaches past the edge by the softness, so a blurred edge is not cut off.
+    const vec2 m = vec2(std::max(soft, 1.0f));
+    const vec2 a = mn - m, b = mx + m;
+    quad({a, 0}, {b.x, a.y, 0}, {b, 0}, {a.x, b.y, 0}, a - c, b - c, color, 3,
+         vec4(half, radius, soft), ring);
+}
+
+void Canvas::image(vec2 mn, vec2 mx, vec2 uv0, vec2 uv1, GLuint texture, vec4 tint) {
+    if (!texture) return;
+    if (texture != image_ && !verts_.empty()) flush();
+    image_ = texture;
+    quad({mn, 0}, {mx.x, mn.y, 0}, {mx, 0}, {mn.x, mx.y, 0}, uv0, uv1, tint, 4);
 }
 
 void Canvas::rect(vec2 mn, vec2 mx, vec4 color) {
@@ -141,8 +191,24 @@ void Canvas::text_line(std::string_view utf8, vec2 pen, float px, vec4 color) {
     }
 }
 
-void Canvas::text_box(std::string_view utf8, vec2 mn, vec2 mx, float px, vec4 color) {
+void Canvas::text_box(std::string_view utf8, vec2 mn, vec2 mx, float px, vec4 color, float outline,
+                      vec4 outline_color) {
     if (!font_ || px <= 0) return;
+    if (outline > 0) {
+        // Eight offset copies in ink under the text make its outline.
+        const float o = outline;
+        const vec2 offs[] = {{-o, 0},
+                             {o, 0},
+                             {0, -o},
+                             {0, o},
+                             {-o * 0.7f, -o * 0.7f},
+                             {o * 0.7f, -o * 0.7f},
+                             {-o * 0.7f, o * 0.7f},
+                             {o * 0.7f, o * 0.7f}};
+        for (vec2 d : offs)
+            text_box(utf8, mn + d, mx + d, px,
+                     vec4(vec3(outline_color), outline_color.w * color.w));
+    }
     const auto lines = font_->wrap(utf8, px, mx.x - mn.x);
     const float lh = font_->line_height(px);
     const float block = lh * float(lines.size());
@@ -183,6 +249,8 @@ void Canvas::flush() {
     if (verts_.empty()) return;
     glUseProgram(program_);
     glUniformMatrix4fv(u_matrix_, 1, GL_FALSE, glm::value_ptr(matrix_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, image_ ? image_ : atlas_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);

@@ -26,9 +26,20 @@ public:
 
     void rect(engine::vec2 min, engine::vec2 max, engine::vec4 color);
     void disc(engine::vec2 center, float radius, engine::vec4 color);
-    // Text centred in the box (min, max), wrapped to its width; `px` is the font height in pixels.
+    // A rectangle with round corners (radius clamped to half the shorter side: a disc or a
+    // pill), its edge blurred over `soft` pixels; `ring` above 0 keeps only a band that wide
+    // inside the edge.
+    void rounded(engine::vec2 min, engine::vec2 max, float radius, engine::vec4 color,
+                 float soft = 1, float ring = 0);
+    // A part (uv0..uv1, v down from the image's top) of an RGBA texture, multiplied by `tint`.
+    // A change of texture flushes the batch.
+    void image(engine::vec2 min, engine::vec2 max, engine::vec2 uv0, engine::vec2 uv1,
+               GLuint texture, engine::vec4 tint);
+    // Text centred in the box (min, max), wrapped to its width; `px` is the font height in pixels;
+    // `outline` pixels of `outline_color` round each glyph when above 0.
     void text_box(std::string_view utf8, engine::vec2 min, engine::vec2 max, float px,
-                  engine::vec4 color);
+                  engine::vec4 color, float outline = 0,
+                  engine::vec4 outline_color = engine::vec4(0, 0, 0, 1));
     // One line with its baseline starting at `pen`.
     void text_line(std::string_view utf8, engine::vec2 pen, float px, engine::vec4 color);
     // Text laid in the object's x-y plane, centred on its origin, lines `size` tall.
@@ -44,13 +55,17 @@ private:
         float x, y, z;
         float u, v;
         float r, g, b, a;
-        float mode;  // 0 solid, 1 glyph, 2 disc
+        float mode;                  // 0 solid, 1 glyph, 2 disc, 3 rounded box, 4 image
+        float hx, hy, radius, soft;  // rounded box
+        float ring;
     };
     void quad(engine::vec3 a, engine::vec3 b, engine::vec3 c, engine::vec3 d, engine::vec2 uv0,
-              engine::vec2 uv1, engine::vec4 color, float mode);
+              engine::vec2 uv1, engine::vec4 color, float mode, engine::vec4 shape = {},
+              float ring = 0);
 
     const Font* font_ = nullptr;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+    GLuint image_ = 0;  // the image texture of the batch
     GLint u_matrix_ = -1;
     glm::mat4 matrix_{1};
     bool world_ = false;

@@ -13,6 +13,7 @@ bool Presenter::init(const std::string& font_override, const std::filesystem::pa
         // Play on without text rather than not at all.
     }
     textures_.set_root(content_dir);
+    icons_.load(content_dir);  // without it the UI is drawn without its icons
     if (!canvas_.init(&font_, error)) return false;
     return scene_.init(error) && target_.init(error);
 }
@@ -37,7 +38,7 @@ void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Held& held
     if (view_size_ != size) target_.present(GLuint(screen_fb), size);
     const int text3d = canvas_.draw_calls();
     canvas_.begin_screen(engine::vec2(size));
-    paint_ui(canvas_, layout_, held);
+    paint_ui(canvas_, layout_, held, {&icons_, &textures_, &world.log()});
     if (overlay) overlay->draw(canvas_, engine::vec2(size), layout_.scale());
     canvas_.flush();
     draw_calls_ = scene_.stats().draw_calls + (canvas_.draw_calls() - text3d);

@@ -7,6 +7,7 @@
 #include "engine/base/math.h"
 #include "platform/render/canvas.h"
 #include "platform/render/font.h"
+#include "platform/render/icon_atlas.h"
 #include "platform/render/scaled_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/textures.h"
@@ -52,6 +53,7 @@ private:
     Font font_;
     Canvas canvas_;
     Textures textures_;
+    IconAtlas icons_;
     SceneRenderer scene_;
     ScaledTarget target_;
     ui::Layout layout_;

@@ -224,8 +224,9 @@ class Level:
                           "text3d": {"text": label, "size": 0.5, "color": [0.9, 0.9, 1, 1]}}]})
         self.play_ui.append({
             "id": zid + "_btn", "name": "zone_button", "ui": {
-                "anchor": [0.5, 0.3], "size": [320, 80], "image": [0.15, 0.35, 0.7, 0.95],
-                "text": label, "font_size": 28, "color": [1, 1, 1, 1],
+                "anchor": [0.5, 0.3], "size": [320, 80], "image": [1, 0.761, 0.2, 1],
+                "radius": 16, "outline": 2, "shadow": True,
+                "text": label, "font_size": 28, "color": [0.086, 0.102, 0.122, 1],
                 "button": {"target": "#" + zid, "component": "goscene1", "operation": "onclick"}}})
 
     def auto_start(self, speed=0.01):
@@ -290,24 +291,26 @@ class Level:
         if self.start_bar:
             start["children"] += [
                 {"name": "startbar_back", "ui": {"anchor": [0.5, 0.24], "size": [600, 16],
-                                                 "image": [0.1, 0.1, 0.1, 0.8]}},
+                                                 "image": [0.09, 0.1, 0.12, 0.85], "radius": 8,
+                                                 "outline": 2}},
                 {"name": "startbar", "ui": {"anchor": [0.5, 0.24], "size": [600, 16],
-                                            "image": [0.9, 0.8, 0.2, 1]},
+                                            "image": [1, 0.761, 0.2, 1], "radius": 8},
                  "components": [{"type": "loading2", "fields": {"load_speed": self.start_bar,
                                                                 "gamestart": "#startbtn"}}]},
                 {"name": "startbar_label", "ui": {"anchor": [0.5, 0.19], "size": [600, 30],
-                                                  "text": "get ready...", "font_size": 20,
+                                                  "text": "get ready...", "font_size": 24, "outline": 2,
                                                   "color": [1, 1, 1, 1]}}]
-        pause = panels["p2"]
+        # The sound switch sits on the pause card, under Resume and Home.
+        pause = next(c for c in panels["p2"]["children"] if c["name"] == "pause_card")
+        look = {"anchor": [0.5, 0.15], "size": [300, 64], "radius": 16, "outline": 2, "shadow": True,
+                "font_size": 26, "color": [0.957, 0.945, 0.918, 1]}
         pause["children"] += [
             {"id": "snd_on", "name": "sound on", "ui": {
-                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0.2, 0.5, 0.25, 0.9],
-                "text": "SOUND: ON", "font_size": 24, "color": [1, 1, 1, 1]}},
+                **look, "image": [0.25, 0.5, 0.3, 0.95], "text": "SOUND: ON"}},
             {"id": "snd_off", "name": "sound off", "ui": {
-                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0.4, 0.15, 0.15, 0.9],
-                "text": "SOUND: OFF", "font_size": 24, "color": [1, 1, 1, 1]}},
+                **look, "image": [0.55, 0.2, 0.2, 0.95], "text": "SOUND: OFF"}},
             {"id": "snd_btn", "name": "sound button", "ui": {
-                "anchor": [0.5, 0.22], "size": [260, 60], "image": [0, 0, 0, 0],
+                "anchor": [0.5, 0.15], "size": [300, 64], "image": [0, 0, 0, 0],
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
              "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
         panels["p3"]["children"] += self.play_ui
@@ -316,13 +319,13 @@ class Level:
             controls = panels["controls"]
             controls["children"] = [
                 {"name": "drive_hint", "ui": {"anchor": [0.25, 0.08], "size": [500, 40],
-                                              "text": "hold left half: drive", "font_size": 24,
+                                              "text": "hold left half: drive", "font_size": 24, "outline": 2,
                                               "color": [1, 1, 1, 0.8]}},
                 {"name": "reverse_hint", "ui": {"anchor": [0.75, 0.08], "size": [500, 40],
-                                                "text": "hold right half: reverse", "font_size": 24,
+                                                "text": "hold right half: reverse", "font_size": 24, "outline": 2,
                                                 "color": [1, 1, 1, 0.8]}},
                 {"name": "steer_hint", "ui": {"anchor": [0.5, 0.16], "size": [600, 36],
-                                              "text": "tilt the phone (Q / E) to steer", "font_size": 22,
+                                              "text": "tilt the phone (Q / E) to steer", "font_size": 24, "outline": 2,
                                               "color": [1, 1, 1, 0.7]}}]
         return objs
 
