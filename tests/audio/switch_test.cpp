@@ -8,8 +8,8 @@
 
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
-#include "engine/store/store.h"
 #include "engine/scene/world.h"
+#include "engine/store/store.h"
 #include "game/audio/sound_on_of.h"
 #include "game/audio/soundonstart.h"
 
@@ -153,6 +153,7 @@ TEST_F(SoundSwitch, DefaultForcesSoundOnOnlyAtTheFirstRun) {
         {0, 0, 2, 1},  // first run, or every key deleted
         {2, 0, 3, 0},  // the second run leaves a switched-off sound off
         {7, 1, 8, 1},
+        {2147483647, 0, 2147483647, 0},  // a stored count at the top does not wrap to a first run
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.st);
