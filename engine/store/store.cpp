@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -137,6 +138,23 @@ fs::path with_suffix(const fs::path& p, const std::string& suffix) {
 }
 
 }  // namespace
+
+namespace {
+
+std::set<std::string, std::less<>>& finite_keys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+}  // namespace
+
+void declare_finite_key(std::string key) {
+    finite_keys().insert(std::move(key));
+}
+
+bool must_be_finite(std::string_view key) {
+    return finite_keys().count(key) != 0;
+}
 
 Store::Store(fs::path dir) : file_(dir / kFileName) {
     std::error_code ec;
@@ -274,7 +292,8 @@ Store::Load Store::load_file(const fs::path& p) {
     if (ok) {
         for (const auto& [k, v] : body["floats"].items()) {
             float f;
-            if (!float_from_json(v, f) || loaded.count(k)) {
+            if (!float_from_json(v, f) || loaded.count(k) ||
+                (!std::isfinite(f) && must_be_finite(k))) {
                 ok = false;
                 break;
             }
