@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -222,6 +223,26 @@ TEST(BotGrid, PathsGoAroundWallsAndStopShortOfWhatCannotBeReached) {
     const auto detour = open.path({0, -6}, {0, 6});
     ASSERT_FALSE(detour.empty());
     for (vec2 p : detour) EXPECT_GT(glm::length(p), 1.5f);
+}
+
+// A player the physics lost (NaN or inf position) is off the grid: no path, no clear line, and
+// no undefined float-to-int conversion on the way (the sanitizer build stops on one).
+TEST(BotGrid, PositionsThatAreNotFiniteAreOffTheGrid) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    bot::BotGrid g;
+    g.build({{{-1, -1}, {1, 1}}, {{nan, 0}, {inf, inf}}}, {-10, -10}, {10, 10}, 0.4f);
+    EXPECT_TRUE(g.blocked({0, 0}));
+    for (vec2 bad : {vec2(nan, 0), vec2(0, inf), vec2(-inf, -inf), vec2(3e38f, 0)}) {
+        EXPECT_TRUE(g.blocked(bad));
+        EXPECT_TRUE(g.path(bad, {5, 5}).empty());
+        EXPECT_FALSE(g.clear_line({5, 5}, bad));
+        EXPECT_FALSE(g.path({5, -5}, bad).empty()) << "toward the nearest reachable cell";
+    }
+    bot::BotGrid lost;
+    lost.build({}, {nan, nan}, {inf, inf}, 0.4f);
+    EXPECT_GE(lost.width(), 1);
+    EXPECT_GE(lost.height(), 1);
 }
 
 // The command line: what it refuses, and that a run it cannot finish says so in its status.
