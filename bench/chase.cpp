@@ -14,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/core/pool.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/enemies/zombie.h"
 #include "game/gamestate/gameOn.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace {

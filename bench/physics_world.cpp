@@ -13,6 +13,7 @@
 #include "engine/physics/server.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
-#include "platform/desktop/presenter.h"
-#include "platform/ui/pointer.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/render/presenter.h"
+#include "platform/ui/pointer.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using nlohmann::json;
 struct Gl {
     std::unique_ptr<desktop::VirtualDisplay> display;
     desktop::Window window;
-    desktop::Presenter presenter;
+    render::Presenter presenter;
     std::string error;
     bool ok = false;
     Gl() {

@@ -6,14 +6,18 @@ set(ZF_PCH_COMMON
     <nlohmann/json.hpp>
     <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
 
-# zf_precompile(TARGET [BULLET] [GTEST]): the common set, plus Bullet's headers for the physics
-# server (the only layer that may see them) or GoogleTest for test programs.
+# zf_precompile(TARGET [NO_JSON] [BULLET] [GTEST]): the common set (without nlohmann/json for the
+# layers that may not see it), plus Bullet's headers for the physics server (the only layer that
+# may see them) or GoogleTest for test programs.
 function(zf_precompile target)
     if(NOT ZEDFRONT_PCH)
         return()
     endif()
-    cmake_parse_arguments(PARSE_ARGV 1 ZF "BULLET;GTEST" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 ZF "NO_JSON;BULLET;GTEST" "" "")
     set(headers ${ZF_PCH_COMMON})
+    if(ZF_NO_JSON)
+        list(REMOVE_ITEM headers <nlohmann/json.hpp>)
+    endif()
     if(ZF_BULLET)
         list(APPEND headers <btBulletDynamicsCommon.h>)
     endif()

@@ -8,8 +8,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
-#include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "fuzz_support.h"
 

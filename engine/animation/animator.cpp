@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "engine/core/object.h"
-#include "engine/core/prefetch.h"
+#include "engine/base/prefetch.h"
+#include "engine/base/text.h"
 #include "engine/core/registry.h"
-#include "engine/services/text.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

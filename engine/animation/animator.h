@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/pool.h"
 
 namespace engine {

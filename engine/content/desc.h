@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
-#include "engine/core/parts.h"
+#include "engine/base/math.h"
 #include "engine/core/resources.h"
 #include "engine/physics/volumes.h"  // Shape
+#include "engine/scene/parts.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/math.h"
+#include "engine/base/text.h"
 #include "engine/content/desc.h"
-#include "engine/core/math.h"
 #include "engine/core/registry.h"
-#include "engine/services/text.h"
 
 namespace engine::json_read {
 

@@ -9,8 +9,8 @@
 #include "engine/content/json_read.h"
 #include "engine/content/names.h"
 #include "engine/content/needs.h"
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <new>
 
-#include "engine/services/sanitizer.h"
+#include "engine/base/sanitizer.h"
 
 #ifdef ZF_ADDRESS_SANITIZER
 #define ZF_POOL_OFF 1

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
-
 namespace engine {
 
 const char* field_type_name(FieldType t) {
@@ -78,14 +75,6 @@ const ClassInfo* Registry::find(std::type_index type) const {
     return it == by_type_.end() ? nullptr : it->second;
 }
 
-std::unique_ptr<Component> Registry::create(std::string_view name) const {
-    const ClassInfo* info = find(name);
-    if (!info) return nullptr;
-    auto c = info->create();
-    c->class_info_ = info;
-    return c;
-}
-
 void Registry::reset_statics() const {
     for (auto& [_, info] : classes_)
         for (auto& s : info->statics) s.reset();
@@ -97,33 +86,10 @@ std::vector<const ClassInfo*> Registry::classes() const {
     return out;
 }
 
-bool call_operation(Component& c, std::string_view operation) {
-    const ClassInfo* info = c.class_info();
-    if (!info) return false;
-    auto it = info->operations.find(operation);
-    if (it == info->operations.end()) return false;
-    it->second(c);
-    return true;
-}
-
-int call_operation(GameObject& obj, std::string_view operation) {
-    int n = 0;
-    // An operation may add components; walk by index over the ones present now.
-    const std::size_t count = obj.components().size();
-    for (std::size_t i = 0; i < count && i < obj.components().size(); ++i)
-        if (call_operation(*obj.components()[i], operation)) ++n;
-    return n;
-}
-
 namespace detail {
 
 void expect(bool ok, const char* what) {
     if (!ok) throw FieldError(std::string("must be ") + what);
-}
-
-json ref_to_json(const ObjRef& r) {
-    if (auto* o = r.get()) return o->name();
-    return nullptr;
 }
 
 FieldError unknown_id(std::string_view id) {
@@ -133,21 +99,6 @@ FieldError unknown_id(std::string_view id) {
 FieldError lacks_part(std::string_view id, FieldType part) {
     return FieldError("names \"#" + std::string(id) + "\", which has no " + field_type_name(part) +
                       " part");
-}
-
-bool has_part(const GameObject& o, FieldType part) {
-    switch (part) {
-        case FieldType::Text:
-            return o.ui() != nullptr || o.text3d() != nullptr;
-        case FieldType::Image:
-            return o.ui() != nullptr;
-        case FieldType::Audio:
-            return o.audio() != nullptr;
-        case FieldType::Animator:
-            return o.animator() != nullptr;
-        default:
-            return true;
-    }
 }
 
 ObjRef ref_from_json(const json& j, FieldContext& ctx, FieldType part) {

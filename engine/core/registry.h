@@ -1,6 +1,7 @@
 #pragma once
 // Reflection: component classes register their type name, content fields, operations and shared
-// statics. Content loading, buttons, animation events and the runner go through this table.
+// statics. Content loading, buttons, animation events and the runner go through this table. A
+// component's header needs only reflect.h; this one (with JSON) is for the .cpp that registers.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,32 +15,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component.h"
+#include "engine/base/math.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 
 using json = nlohmann::json;
 
-// What an object reference field reads from the object it names.
-enum class FieldType {
-    Bool,
-    Int,
-    Float,
-    String,
-    Vec2,
-    Vec3,
-    Color,
-    Object,
-    Text,
-    Image,
-    Audio,
-    Animator,  // "#id" references; the part must exist on the object
-    Template,
-    Clip  // resource paths
-};
+class Component;
+
 const char* field_type_name(FieldType t);
 
 // Thrown by a field setter; the loader adds file, object and component to the message.
@@ -116,38 +102,13 @@ private:
     std::map<std::type_index, const ClassInfo*> by_type_;
 };
 
+// These and Registry::create are defined with the objects (scene/component_reflection.cpp).
 // Calls an operation by name on every component of `obj` that has it. Returns how many ran.
 int call_operation(GameObject& obj, std::string_view operation);
 // Calls an operation on one component. False when it has none of that name.
 bool call_operation(Component& c, std::string_view operation);
 
 // ---- field conversion ----------------------------------------------------------------------
-
-struct TextRef : ObjRef {
-    using ObjRef::ObjRef;
-    TextRef() = default;
-    TextRef(const ObjRef& r) : ObjRef(r) {}
-};
-struct ImageRef : ObjRef {
-    using ObjRef::ObjRef;
-    ImageRef() = default;
-    ImageRef(const ObjRef& r) : ObjRef(r) {}
-};
-struct AudioRef : ObjRef {
-    using ObjRef::ObjRef;
-    AudioRef() = default;
-    AudioRef(const ObjRef& r) : ObjRef(r) {}
-};
-struct AnimatorRef : ObjRef {
-    using ObjRef::ObjRef;
-    AnimatorRef() = default;
-    AnimatorRef(const ObjRef& r) : ObjRef(r) {}
-};
-struct Color : vec4 {
-    using vec4::vec4;
-    Color() : vec4(1, 1, 1, 1) {}
-    Color(const vec4& v) : vec4(v) {}
-};
 
 template <class T>
 struct FieldTraits;

@@ -3,7 +3,7 @@
 // bodies are moved by their owner and push dynamic ones.
 #include <array>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::physics {
 

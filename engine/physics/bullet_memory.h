@@ -10,7 +10,7 @@
 // address, so a run that allocates the same way builds the same tree.
 #include <cstddef>
 
-#include "engine/services/sanitizer.h"
+#include "engine/base/sanitizer.h"
 
 // Under the address sanitizer Bullet keeps its own allocator, so misuse is still caught; the
 // browser build has no address space to reserve.

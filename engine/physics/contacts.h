@@ -3,7 +3,7 @@
 // enter, then every stay, each group sorted by the volumes' creation order.
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/ids.h"
 
 namespace engine::physics {

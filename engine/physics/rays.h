@@ -1,6 +1,6 @@
 #pragma once
 // Ray queries: the nearest volume along a ray, filtered by layer.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/ids.h"
 
 namespace engine::physics {

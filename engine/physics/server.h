@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/bodies.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/ids.h"

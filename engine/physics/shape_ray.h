@@ -3,7 +3,7 @@
 // convex casts, which round box corners by the margin and report hits from inside.
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/volumes.h"
 
 namespace engine {

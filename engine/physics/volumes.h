@@ -1,7 +1,7 @@
 #pragma once
 // What the server keeps of a volume: a box, sphere or capsule, solid or trigger, static or moving
 // with a body.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/bodies.h"
 #include "engine/physics/ids.h"
 

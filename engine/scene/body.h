@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/pool.h"
 #include "engine/physics/ids.h"
 

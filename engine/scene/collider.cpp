@@ -1,6 +1,7 @@
 #include "engine/scene/collider.h"
 
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/prefetch.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/server.h"
 // Callers of raycast and contact handlers read these parts.
 #include "engine/scene/body.h"

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
+#include "engine/scene/object.h"
+#include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 
 namespace engine {

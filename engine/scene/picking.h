@@ -2,7 +2,7 @@
 // Screen points to objects: the camera's ray through a pixel, and the volume it meets first.
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -15,19 +15,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/desc.h"
-#include "engine/core/object.h"
-#include "engine/scene/physics_world.h"
+#include "engine/base/input.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/core/resources.h"
+#include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/services/ads.h"
-#include "engine/services/input.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "engine/store/store.h"
 
 namespace engine {
 
 class Content;
+class PhysicsWorld;  // physics_world.h, for callers of physics()
+struct ObjectDesc;   // content/desc.h, for callers that build from descriptions
+struct SceneDesc;
+struct ProjectSettings;
 
 struct AudioState {
     float master_volume = 1;

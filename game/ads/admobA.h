@@ -4,9 +4,9 @@
 // (gameOn::reset_A) when one is watched to its end.
 #include <string>
 
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "engine/services/ads.h"
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
 
 namespace game {
 

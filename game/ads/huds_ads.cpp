@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

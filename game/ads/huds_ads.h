@@ -2,8 +2,8 @@
 // Shows the whole seconds left in the second-chance offer.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

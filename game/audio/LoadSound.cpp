@@ -1,6 +1,7 @@
 #include "game/audio/LoadSound.h"
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 // The music player: one object that survives scene changes and plays the music the current scene
 // asks for through destroysound1 (0 silence, 1 sou1, 2 sou2). It also keeps the screen awake.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/audio/gOver_s.h"
 
+#include "engine/core/registry.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

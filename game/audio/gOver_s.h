@@ -2,8 +2,8 @@
 // Shows the play sound object while play is on and the game-over sound object once life is gone.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // object that gOver_s shows is heard then and not when the level loads.
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/audio/selectSound.h"
 
+#include "engine/core/registry.h"
 #include "game/audio/LoadSound.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the music player which music this scene wants.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/audio/sound_on_of.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

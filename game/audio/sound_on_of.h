@@ -3,8 +3,8 @@
 // to the master volume every frame and shows the matching look.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

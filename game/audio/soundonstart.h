@@ -1,8 +1,8 @@
 #pragma once
 // Turns sound on at the very first run: counts starts in the stored "st" and stores "vol" = 1 the
 // first time.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/aotudestroy.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

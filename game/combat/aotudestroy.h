@@ -1,7 +1,7 @@
 #pragma once
 // Removes its object `tim` seconds after it starts (the two-second sibling of autodest).
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/autodest.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

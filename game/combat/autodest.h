@@ -1,8 +1,8 @@
 #pragma once
 // Removes its object `tim` seconds after it starts: effects, sounds and blasts clean up after
 // themselves this way.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/boom.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/combat/explode.h"

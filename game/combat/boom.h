@@ -2,9 +2,9 @@
 // The thrown hand bomb: flies forward at `speed` with a small upward push at start, and explodes
 // into "Prefab/Bom1" after half a second of running play, or on touching the ground or a zombie
 // whose path is clear. Outside play it neither moves by itself nor burns its fuse.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/boom2.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/combat/explode.h"
 #include "game/gamestate/vocabulary.h"

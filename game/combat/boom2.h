@@ -1,9 +1,9 @@
 #pragma once
 // The second module's bomb: a projectile that flies forward at 20 units per second whatever the
 // game state, and explodes into "pref/Bom" on its first solid contact or after two seconds.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game::second {
 

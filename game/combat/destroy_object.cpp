@@ -1,5 +1,6 @@
 #include "game/combat/destroy_object.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

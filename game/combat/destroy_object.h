@@ -1,9 +1,9 @@
 #pragma once
 // A breakable prop: the living player running into it bursts it into "prefs/blast"; it leaves
 // its parent so the burst does not take the rest of the scenery with it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

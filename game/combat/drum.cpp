@@ -1,5 +1,6 @@
 #include "game/combat/drum.h"
 
+#include "engine/core/registry.h"
 #include "game/combat/explode.h"
 #include "game/gamestate/vocabulary.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // An explosive drum: a shot, an impact or a blast entering its trigger volume sets it off into
 // "Prefab/Bom1", whose own blast volume sets off the drums beside it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"

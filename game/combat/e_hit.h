@@ -2,9 +2,9 @@
 // Enemy damage through a hit volume. The enemy's health is the x local scale of its health bar
 // (1 full, <= 0 dead); a hit lowers it, spawns blood, pushes the enemy's body back, drops the hurt
 // marker to 0 and switches a bullet's volume off so it hurts only once.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/e_hit1.h"
 
+#include "engine/core/registry.h"
 #include "game/combat/e_hit.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 // Enemy damage that empties the health bar on any hit (see e_hit for the rest of a hit).
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

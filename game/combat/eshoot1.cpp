@@ -1,6 +1,7 @@
 #include "game/combat/eshoot1.h"
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A keyboard emitter: while the level is live and started and the space bar is held, it fires
 // its `bullet` template every half second. Releasing the key keeps the gathered time.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An explosion: the blast resource spawned where the exploding object stands, then the object
 // removed at the end of the frame.
-#include "engine/core/component.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // that weapon for good) or adds life. It lifts itself off the ground and vanishes far below it.
 #include <optional>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 #include "engine/scene/physics_world.h"
 
 namespace game {

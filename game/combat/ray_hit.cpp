@@ -1,5 +1,6 @@
 #include "game/combat/ray_hit.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // the far point `shoot_range` ahead when nothing is in the way. Layer 2 (corpses) is passed.
 #include <optional>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "engine/scene/physics_world.h"
 
 namespace game {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

@@ -4,8 +4,8 @@
 // shown, and a selection that is out of range or not owned falls back to the knife.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/combat/selectgun1.h"
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/vocabulary.h"

@@ -3,8 +3,8 @@
 // of weapons 1 to 4 only while they are owned.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/combat/selectgun_onclick.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"

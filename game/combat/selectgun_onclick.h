@@ -1,8 +1,8 @@
 #pragma once
 // One weapon button: pressing it selects its weapon. Ownership is not checked here; selectgun
 // undoes an unowned choice a frame later and selectgun1 hides the buttons of unowned weapons.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

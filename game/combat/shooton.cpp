@@ -1,6 +1,7 @@
 #include "game/combat/shooton.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/gamestate/gameOn.h"

@@ -4,8 +4,8 @@
 // operations by name, so this sits on the object that carries the soldier's animator.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

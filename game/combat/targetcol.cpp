@@ -1,5 +1,6 @@
 #include "game/combat/targetcol.h"
 
+#include "engine/core/registry.h"
 namespace game {
 
 void targetcol::reflect(engine::ClassBuilder<targetcol>& b) {

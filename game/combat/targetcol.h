@@ -1,7 +1,7 @@
 #pragma once
 // A marker component of the aim marker's look; it has no behaviour.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

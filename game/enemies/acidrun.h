@@ -2,9 +2,9 @@
 // An acid drop: flies straight ahead at 6 units per second for at most two seconds and vanishes
 // on touching the player, the ground or a wall. The harm is the player's side: it reads the
 // drop's "acid" tag.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

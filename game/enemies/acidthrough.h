@@ -1,8 +1,8 @@
 #pragma once
 // An acid spout: while play runs it releases an acid drop ("Prefab/acid") every half second
 // along its own facing; the first drop comes in the first frame of play.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/enemies/amo_trig2.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/enemies/area_trigger.h"
 #include "game/gamestate/gameOn.h"

@@ -2,9 +2,9 @@
 // An ammunition crate: opens once the player has stayed in its volume until the progress bar
 // `loading` has filled from 0 to 1, at 0.05 a physics step, and then sets all four ammunition
 // counts to their refill values; leaving early empties the bar.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

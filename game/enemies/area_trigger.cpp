@@ -1,6 +1,7 @@
 #include "game/enemies/area_trigger.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the doors and the ammunition crate share: the player test, the door sound, the "pos"
 // parameter of their animation, their progress bar and switching their own trigger volume off.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game::area {
 

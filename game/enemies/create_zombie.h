@@ -3,8 +3,8 @@
 // frames 1, 16, 31, ... until `zom_lim` are out, counts on to 20 and removes itself.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

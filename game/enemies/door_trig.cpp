@@ -1,5 +1,6 @@
 #include "game/enemies/door_trig.h"
 
+#include "engine/core/registry.h"
 #include "game/enemies/area_trigger.h"
 
 namespace game {

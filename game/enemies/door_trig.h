@@ -1,8 +1,8 @@
 #pragma once
 // A door that opens the moment the player enters its trigger volume, and then never reacts again.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A door that opens once the player has stayed in its volume until the progress bar `loading`
 // has run down from 1 to 0, at 0.01 a physics step; leaving early refills the bar.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

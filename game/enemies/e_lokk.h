@@ -1,8 +1,8 @@
 #pragma once
 // Look-and-creep: keeps a detached look pivot on its object, faces the object toward the player
 // and creeps it forward at 0.1 units per second while there is a player.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

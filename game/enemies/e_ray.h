@@ -3,8 +3,8 @@
 // another zombie's hit volume, and back to 1 when nothing is there.
 #include <optional>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "engine/scene/physics_world.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_2.h"
 
+#include "engine/core/registry.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/enemies/l_pos.h"
 
+#include "engine/core/registry.h"
 namespace game {
 
 void l_pos::reflect(engine::ClassBuilder<l_pos>&) {}

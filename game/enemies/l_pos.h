@@ -1,7 +1,7 @@
 #pragma once
 // A marker class with no fields and no behaviour; scenes may carry it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

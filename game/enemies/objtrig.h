@@ -1,9 +1,9 @@
 #pragma once
 // An upright prop: starts at a random heading, is kept upright every frame, rises out of ground
 // volumes at one unit per second of physics time, and removes itself below a height of -10.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

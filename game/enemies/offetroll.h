@@ -1,8 +1,8 @@
 #pragma once
 // Scrolls its object's texture with the game clock: the offset is a function of the clock, not a
 // running sum, so it never drifts and stands still while time is frozen.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

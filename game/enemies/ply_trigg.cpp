@@ -1,5 +1,6 @@
 #include "game/enemies/ply_trigg.h"
 
+#include "engine/core/registry.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 // Look trigger: while a live zombie's hit volume (named "enemyhit") overlaps this trigger volume,
 // the look pivot turns toward it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

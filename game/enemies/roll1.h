@@ -1,8 +1,8 @@
 #pragma once
 // Spins its object about its own axes at `dir` degrees per second.
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/base/math.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

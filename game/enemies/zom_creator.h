@@ -1,7 +1,7 @@
 #pragma once
 // A spawner class with nothing to do; scenes may carry it without effect.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/animator.h"
+#include "engine/core/registry.h"
 #include "engine/scene/body.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

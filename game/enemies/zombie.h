@@ -2,9 +2,9 @@
 // The zombie controller shared by enemy_2 (the ordinary zombie) and enemy_fat (the fat one): chase
 // the object named "Player", strike within reach, flinch when hit, die when the health bar is
 // empty, and tell the rest of the game its state by renaming itself and its hit volume.
-#include "engine/core/component.h"
-#include "engine/scene/collider.h"
 #include "engine/core/registry.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 // for footsteps, and pulling the trigger on an empty weapon clicks.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

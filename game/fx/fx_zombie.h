@@ -3,9 +3,9 @@
 // (louder the nearer the player is), cries out when hurt and once more when it dies.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

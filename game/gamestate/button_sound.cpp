@@ -1,6 +1,6 @@
 #include "game/gamestate/button_sound.h"
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

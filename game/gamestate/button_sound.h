@@ -1,7 +1,7 @@
 #pragma once
 // The button click: the clip "sound/button" loaded into the object's own audio source and played
 // from the beginning (restarted when it is already playing).
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the finish and its message hidden until enough people are saved (checked while play runs).
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the finish marker once no zombie named "enemy" is left (checked while play runs).
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

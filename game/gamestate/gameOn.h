@@ -3,8 +3,8 @@
 // other component reads and writes; they outlive scene changes.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start panel's button: starts the level and hides itself.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/gamestate/getcoins.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

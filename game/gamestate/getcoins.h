@@ -1,9 +1,9 @@
 #pragma once
 // A coin that homes in on the player, halving its distance every frame, and adds 10 to the
 // level's coins when the player takes it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

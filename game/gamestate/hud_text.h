@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/parts.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/parts.h"
 
 namespace game {
 

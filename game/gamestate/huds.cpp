@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/hud_text.h"

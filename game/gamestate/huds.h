@@ -2,8 +2,8 @@
 // The play HUD: level number, second-chance countdown and the life bar.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // The game-over panel's banked-coins label.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/gamestate/hudsGW.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/gameOn.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 namespace game {
 

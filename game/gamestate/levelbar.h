@@ -1,8 +1,8 @@
 #pragma once
 // A bar that fills with play time: full after 20 seconds of play. Not paused by gamePause, since
 // a pause freezes time anyway.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sub-level bar: twice the sub-level, taken when it first runs.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Heart icons by whole values of the life; a fractional life leaves them as they are.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pauses the level in every frame the Escape key (the phone's back key) is held.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pressed 3D button grows its local x and y scale by a step and shrinks back when the finger is
 // lifted; z is set to 1 both ways.
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 namespace game {
 

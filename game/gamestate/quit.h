@@ -1,7 +1,7 @@
 #pragma once
 // The quit button and the quit panel's actions.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The retry button: clicks on press, restarts the current scene on lift. The reloaded level's
 // start puts time scale and pause right.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

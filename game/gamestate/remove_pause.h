@@ -1,7 +1,7 @@
 #pragma once
 // An object that exists only while the level is paused: it removes itself once it is not.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The resume button: on lift, normal speed, sound back on, the level unpaused.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

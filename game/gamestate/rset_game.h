@@ -1,7 +1,7 @@
 #pragma once
 // The reset button: on lift, every stored key is deleted (progress, coins, weapons, sound).
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/gamestate/stars_count.h"
 
+#include "engine/core/registry.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/icon_row.h"
 

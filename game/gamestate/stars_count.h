@@ -2,8 +2,8 @@
 // Star icons on the result panels, shown once the level is no longer live.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

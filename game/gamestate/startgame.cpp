@@ -1,5 +1,6 @@
 #include "game/gamestate/startgame.h"
 
+#include "engine/core/registry.h"
 #include "game/gamestate/gameOn.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // A 3D start button: a press starts the level and hides it.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

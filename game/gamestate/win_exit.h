@@ -1,7 +1,7 @@
 #pragma once
 // Leaving a won level: normal speed, the button sound, the next level unlocked, the level select
 // map requested, and the level's coins banked in the stored "coins".
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Shows one object of a list, chosen at random when it first runs.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

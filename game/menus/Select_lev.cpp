@@ -1,5 +1,6 @@
 #include "game/menus/Select_lev.h"
 
+#include "engine/core/registry.h"
 namespace game {
 
 void Select_lev::reflect(engine::ClassBuilder<Select_lev>& b) {

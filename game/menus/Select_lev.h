@@ -3,8 +3,8 @@
 // survives leaving and re-entering the map within one run.
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

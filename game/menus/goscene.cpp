@@ -1,5 +1,6 @@
 #include "game/menus/goscene.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"
 #include "game/gamestate/press_feedback.h"

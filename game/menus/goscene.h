@@ -2,9 +2,9 @@
 // A 3D button that requests a named scene when the finger is lifted (wherever it is lifted).
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
 
 namespace game {
 

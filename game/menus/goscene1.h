@@ -3,9 +3,9 @@
 // requests the scene `lev`.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
 
 namespace game {
 

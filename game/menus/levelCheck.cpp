@@ -1,5 +1,6 @@
 #include "game/menus/levelCheck.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/button_sound.h"

@@ -4,9 +4,9 @@
 // pressable; finished and locked ones have their hit volume switched off.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
 
 namespace game {
 

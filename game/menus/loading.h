@@ -2,7 +2,7 @@
 // A loading bar that leads to its scene, or to the intro cut-scene on the first run.
 #include <string>
 
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

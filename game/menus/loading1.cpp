@@ -1,5 +1,6 @@
 #include "game/menus/loading1.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // A loading bar that requests its scene when full.
 #include <string>
 
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // A loading bar on a level's start panel: when full, the level starts. A bar left active
 // after that repeats its step each frame.
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 // A loading bar that reloads the current scene when full.
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

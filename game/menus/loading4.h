@@ -1,7 +1,7 @@
 #pragma once
 // A loading bar that reloads the current scene for the next level when full; the
 // reloaded level's start takes its number from the stored level again.
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
 #include "game/menus/loading_bar.h"
 
 namespace game {

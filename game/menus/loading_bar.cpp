@@ -1,5 +1,6 @@
 #include "game/menus/loading_bar.h"
 
+#include "engine/core/registry.h"
 namespace game {
 
 void loading_bar::start() {

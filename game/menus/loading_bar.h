@@ -2,8 +2,8 @@
 // What every loading bar shares: the bar is its own object, its local x scale the fill from 0 to
 // 1. It grows by `load_speed` each frame (not each second) and, once full, runs its completion
 // step in every frame it is active.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Scrolls the map with a virtual stick, 10 units a second at full deflection, within bounds.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 // The end of a cut-scene. Its actions are bound to the cut-scene's end (an animation event or a
 // button): `movie_over` leaves as a won level does, unlocking the next level and banking coins.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/menus/movie_over.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

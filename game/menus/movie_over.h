@@ -2,8 +2,8 @@
 // A bound action that requests a scene set in the scene.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

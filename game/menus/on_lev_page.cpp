@@ -1,6 +1,7 @@
 #include "game/menus/on_lev_page.h"
 
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/press_feedback.h"
 #include "game/gamestate/vocabulary.h"

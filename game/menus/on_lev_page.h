@@ -1,7 +1,7 @@
 #pragma once
 // A page button of the map: `but` 0 turns to the next page, 1 to the previous one.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/menus/url_go.h"
 
+#include "engine/content/desc.h"
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 

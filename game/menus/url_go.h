@@ -1,8 +1,8 @@
 #pragma once
 // Opens the maker's web page (the project setting "maker_url") in the system's browser, on a
 // press of its volume or from a bound button.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // set) and steps the arm's pitch by 3 degrees a frame with the look stick, between 10 and 40.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

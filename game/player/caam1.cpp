@@ -1,5 +1,6 @@
 #include "game/player/caam1.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/player/cam_ray.h"
 

@@ -4,8 +4,8 @@
 // wall it settles back to 5 degrees and length 3.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

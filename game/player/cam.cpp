@@ -1,5 +1,6 @@
 #include "game/player/cam.h"
 
+#include "engine/core/registry.h"
 namespace game {
 
 void cam::reflect(engine::ClassBuilder<cam>& b) {

@@ -1,7 +1,7 @@
 #pragma once
 // Leveller: keeps `pos` at its world pitch with yaw and roll zeroed, every frame.
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/player/cam_ray.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"

@@ -3,8 +3,8 @@
 // volume tagged "wall" and cleared when such a volume leaves it.
 #include <optional>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "engine/scene/physics_world.h"
 
 namespace game {

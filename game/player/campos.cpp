@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

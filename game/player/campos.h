@@ -3,8 +3,8 @@
 // seconds of game time), takes the player's yaw, and tilts `cam` while "camY" is pushed.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

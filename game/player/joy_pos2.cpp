@@ -1,5 +1,6 @@
 #include "game/player/joy_pos2.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/world.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // stick's deflection, whatever the game state.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "game/gamestate/vocabulary.h"
 
 namespace game {

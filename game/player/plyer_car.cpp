@@ -1,5 +1,6 @@
 #include "game/player/plyer_car.h"
 
+#include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"

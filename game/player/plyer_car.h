@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/reflect.h"
+#include "engine/scene/component.h"
 #include "engine/scene/physics_world.h"
 #include "game/gamestate/vocabulary.h"
 

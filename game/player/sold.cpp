@@ -1,9 +1,10 @@
 #include "game/player/sold.h"
 
 #include "engine/animation/animator.h"
-#include "engine/core/parts.h"
+#include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"

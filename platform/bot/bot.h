@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/bot/bot_grid.h"
 
 namespace engine {

@@ -1,12 +1,54 @@
 #include "platform/bot/campaign.h"
 
+#include <algorithm>
+
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
 #include "engine/store/store.h"
+#include "platform/session/frames.h"
 #include "platform/session/startup.h"
 #include "platform/ui/touch.h"
 
 namespace bot {
+
+namespace {
+
+// The bot's frames at the campaign's fixed length, nothing drawn.
+struct CampaignFrames : session::FrameHost {
+    CampaignFrames(const CampaignOptions& opts, engine::World& w, CampaignResult& r)
+        : o(opts), world(w), result(r), driver(opts.seed), ads(w.simulated_ads()) {}
+    float frame_time(std::int64_t) override { return o.dt; }
+    Step step(std::int64_t n, float dt) override {
+        if (ads) {
+            // The network fills every rewarded video asked for (never an interstitial), and one
+            // shown is watched to its end while the game waits behind it.
+            const auto& calls = ads->calls();
+            for (; ad_calls < calls.size(); ++ad_calls)
+                if (calls[ad_calls].rfind("load_rewarded_video", 0) == 0) ads->video_ready = true;
+            if (ads->showing_video()) ads->finish_video(true);
+        }
+        touch.begin_frame();
+        driver.before_frame(world, touch);
+        touch.feed(world);
+        if (o.log && n % 30 == 0) *o.log << n << " " << driver.bot().status() << "\n";
+        world.frame(dt);
+        result.frames = n;
+        if (driver.finished() || world.quit_requested()) return Step::Last;
+        if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending())
+            return Step::Last;
+        return Step::Go;
+    }
+
+    const CampaignOptions& o;
+    engine::World& world;
+    CampaignResult& result;
+    ui::Touch touch;
+    Driver driver;
+    engine::SimulatedAds* ads;
+    std::size_t ad_calls = 0;
+};
+
+}  // namespace
 
 CampaignResult play_campaign(const CampaignOptions& o) {
     CampaignResult result;
@@ -24,32 +66,12 @@ CampaignResult play_campaign(const CampaignOptions& o) {
     }
     engine::World& world = *started.world;
 
-    ui::Touch touch;
-    Driver driver(o.seed);
-    engine::SimulatedAds* ads = world.simulated_ads();
-    std::size_t ad_calls = 0;
-    for (std::int64_t n = 1; n <= o.max_frames; ++n) {
-        if (ads) {
-            // The network fills every rewarded video asked for (never an interstitial), and one
-            // shown is watched to its end while the game waits behind it.
-            const auto& calls = ads->calls();
-            for (; ad_calls < calls.size(); ++ad_calls)
-                if (calls[ad_calls].rfind("load_rewarded_video", 0) == 0) ads->video_ready = true;
-            if (ads->showing_video()) ads->finish_video(true);
-        }
-        touch.begin_frame();
-        driver.before_frame(world, touch);
-        touch.feed(world);
-        if (o.log && n % 30 == 0) *o.log << n << " " << driver.bot().status() << "\n";
-        world.frame(o.dt);
-        result.frames = n;
-        if (driver.finished() || world.quit_requested()) break;
-        if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending()) break;
-    }
+    CampaignFrames host(o, world, result);
+    session::FrameDriver(host, std::max<std::int64_t>(o.max_frames, 0)).run();
     world.store().save();
-    driver.flush(world);
-    result.rows = driver.rows();
-    result.finished = driver.finished();
+    host.driver.flush(world);
+    result.rows = host.driver.rows();
+    result.finished = host.driver.finished();
     return result;
 }
 

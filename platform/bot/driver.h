@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/bot/bot.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "platform/bot/perception.h"
 

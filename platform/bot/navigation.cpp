@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "platform/bot/perception.h"

@@ -15,18 +15,19 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/base/text.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
-#include "engine/services/text.h"
 #include "engine/store/store.h"
-#include "platform/desktop/ads_overlay.h"
-#include "platform/desktop/audio_out.h"
+#include "platform/audio/audio_out.h"
+#include "platform/controls/controls.h"
 #include "platform/desktop/content_dir.h"
-#include "platform/desktop/controls.h"
 #include "platform/desktop/options.h"
-#include "platform/desktop/presenter.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/window.h"
+#include "platform/render/ads_overlay.h"
+#include "platform/render/presenter.h"
+#include "platform/session/frames.h"
 #include "platform/session/input_script.h"
 #include "platform/session/recorder.h"
 #include "platform/session/startup.h"
@@ -44,6 +45,9 @@ namespace fs = std::filesystem;
 using engine::vec2;
 using session::ScriptEvent;
 using Verb = session::ScriptEvent::Verb;
+using controls::Controls;
+using controls::DeviceState;
+using render::AdsOverlay;
 
 namespace {
 
@@ -65,6 +69,11 @@ std::string content_folder(const DesktopOptions& o) {
                                {ZF_CONTENT_FROM_BIN, ZF_BUILD_DIR, ZF_BUILD_CONTENT});
 }
 
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // A press, drag or lift of the primary pointer, from the mouse or a script.
 struct PointerStep {
     enum class Kind { Down, Move, Up, Cancel } kind;
@@ -72,8 +81,8 @@ struct PointerStep {
     bool here = false;  // wherever the pointer is by then (a script's lift)
 };
 
-// Everything the window's game keeps between frames.
-struct DesktopRun {
+// Everything the window's game keeps between frames, and what its frames do.
+struct DesktopRun : session::FrameHost {
     DesktopOptions o;
     const DesktopHooks& hooks;
     std::ostream& err;
@@ -88,8 +97,8 @@ struct DesktopRun {
     session::Recorder recorder;
 
     Window window;
-    Presenter presenter;
-    AudioOut audio;
+    render::Presenter presenter;
+    audio::AudioOut audio;
     std::unique_ptr<Controls> controls;
     ui::Pointer pointer;
     AdsOverlay overlay;
@@ -99,6 +108,11 @@ struct DesktopRun {
     ui::DeviceControls script_named;  // sticks and buttons the input script holds
     std::optional<std::string> opened;
     bool escape_was_held = false;
+    glm::ivec2 fb{0};
+    session::FrameClock clock;                         // play: the window's frame time
+    std::chrono::steady_clock::time_point paced_last;  // a replay shown at its own pace
+    std::int64_t world_frames = 1;  // recorded and traced; they wait while an ad shows
+    int status = 0;
 
     // What the recording last said the world holds.
     struct Recorded {
@@ -120,6 +134,12 @@ struct DesktopRun {
     int prepare();
     int open_window();
     int run();
+    Poll poll() override;
+    float frame_time(std::int64_t n) override;
+    void wait(std::int64_t n, float dt) override;
+    Step step(std::int64_t n, float dt) override;
+    void draw(std::int64_t n, bool last) override;
+    bool present() override;
     void take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb);
     void take_hands(const ui::Layout& layout, vec2 fb);
     void route_pointer(const ui::Layout& layout, vec2 fb);
@@ -445,85 +465,92 @@ void DesktopRun::record_controls() {
     }
 }
 
-int DesktopRun::run() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int status = 0;
-    // A script's frames are the window's; the world's frames (recorded and traced) wait while an
-    // ad covers the game.
-    std::int64_t i = 1, n = 1;
-    for (;; ++i) {
-        window.poll();
-        if (window.close_requested()) break;
-        const glm::ivec2 fb = window.framebuffer();
-        world().input().set_screen(vec2(fb));
-        if (recorder.is_open() && vec2(fb) != rec.screen) {
-            ScriptEvent e = event(Verb::Screen);
-            e.v = {vec2(fb), 0};
-            record(e);
-            rec.screen = vec2(fb);
-        }
-        if (auto p = window.take_pause_change()) {
-            world().application_pause(*p);
-            record(event(*p ? Verb::AppPause : Verb::AppResume));
-        }
-        if (!scripted && window.minimised()) {
-            // In the background the game does not run, as on a phone.
-            window.wait(0.1);
-            last = clock::now();
-            --i;
-            continue;
-        }
-
-        float dt = 1.0f / 60.0f;
-        if (scripted) {
-            dt = script.frame_length(i).value_or(dt);
-            // Shown at the frames' own lengths, so a person can watch a replay.
-            if (paced) std::this_thread::sleep_until(last + std::chrono::duration<float>(dt));
-            last = clock::now();
-        } else {
-            const auto now = clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-
-        presenter.layout(world(), fb);
-        if (hooks.hands && !overlay.showing()) take_hands(presenter.ui(), vec2(fb));
-        take_pointer(i, presenter.ui(), vec2(fb));
-        apply_script(i);
-        feed_controls();
-        update_overlay(dt);
-        record_overlay();
-
-        if (!overlay.showing()) {
-            record_controls();
-            recorder.end_frame(n, dt);
-            if (trace) trace->before_frame(world());
-            try {
-                world().frame(dt);
-            } catch (const std::exception& e) {
-                status = fail(1, "frame " + std::to_string(i) + ": " + e.what());
-                break;
-            }
-            if (trace) trace->after_frame(n, world(), watches);
-            ++n;
-        }
-        if (!o.mute) audio.update(world());
-        if (!scripted && world().opened_url() != opened) {
-            opened = world().opened_url();
-            if (opened) open_in_browser(*opened);
-        }
-
-        presenter.layout(world(), fb);
-        presenter.draw(world(), fb, pointer, &overlay);
-        const bool last_frame = frames > 0 && i >= frames;
-        if (!o.screenshot.empty() && (last_frame || world().quit_requested())) {
-            std::string error;
-            if (!write_screenshot(o.screenshot, fb, error)) status = fail(1, error);
-        }
-        window.swap();
-        if (world().quit_requested() || last_frame) break;
+DesktopRun::Poll DesktopRun::poll() {
+    window.poll();
+    if (window.close_requested()) return Poll::Stop;
+    fb = window.framebuffer();
+    world().input().set_screen(vec2(fb));
+    if (recorder.is_open() && vec2(fb) != rec.screen) {
+        ScriptEvent e = event(Verb::Screen);
+        e.v = {vec2(fb), 0};
+        record(e);
+        rec.screen = vec2(fb);
     }
+    if (auto p = window.take_pause_change()) {
+        world().application_pause(*p);
+        record(event(*p ? Verb::AppPause : Verb::AppResume));
+    }
+    if (!scripted && window.minimised()) {
+        // In the background the game does not run, as on a phone.
+        window.wait(0.1);
+        clock.restart(seconds_now());
+        return Poll::Skip;
+    }
+    return Poll::Run;
+}
+
+float DesktopRun::frame_time(std::int64_t n) {
+    if (!scripted) return clock.tick(seconds_now());
+    return script.frame_length(n).value_or(1.0f / 60.0f);
+}
+
+void DesktopRun::wait(std::int64_t, float dt) {
+    if (!scripted) return;
+    // Shown at the frames' own lengths, so a person can watch a replay.
+    if (paced) std::this_thread::sleep_until(paced_last + std::chrono::duration<float>(dt));
+    paced_last = std::chrono::steady_clock::now();
+}
+
+// A script's frames are the window's; the world's frames (recorded and traced) wait while an ad
+// covers the game.
+DesktopRun::Step DesktopRun::step(std::int64_t n, float dt) {
+    presenter.layout(world(), fb);
+    if (hooks.hands && !overlay.showing()) take_hands(presenter.ui(), vec2(fb));
+    take_pointer(n, presenter.ui(), vec2(fb));
+    apply_script(n);
+    feed_controls();
+    update_overlay(dt);
+    record_overlay();
+
+    if (!overlay.showing()) {
+        record_controls();
+        recorder.end_frame(world_frames, dt);
+        if (trace) trace->before_frame(world());
+        try {
+            world().frame(dt);
+        } catch (const std::exception& e) {
+            status = fail(1, "frame " + std::to_string(n) + ": " + e.what());
+            return Step::Abort;
+        }
+        if (trace) trace->after_frame(world_frames, world(), watches);
+        ++world_frames;
+    }
+    if (!o.mute) audio.update(world());
+    if (!scripted && world().opened_url() != opened) {
+        opened = world().opened_url();
+        if (opened) open_in_browser(*opened);
+    }
+    return world().quit_requested() ? Step::Last : Step::Go;
+}
+
+void DesktopRun::draw(std::int64_t, bool last) {
+    presenter.layout(world(), fb);
+    presenter.draw(world(), fb, pointer, &overlay);
+    if (!o.screenshot.empty() && last) {
+        std::string error;
+        if (!write_screenshot(o.screenshot, fb, error)) status = fail(1, error);
+    }
+}
+
+bool DesktopRun::present() {
+    window.swap();
+    return true;
+}
+
+int DesktopRun::run() {
+    clock.restart(seconds_now());
+    paced_last = std::chrono::steady_clock::now();
+    session::FrameDriver(*this, frames > 0 ? frames : -1).run();
     if (!recorder.ok()) world().log().warn("the recording " + o.record + " could not be written");
     return status;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "platform/desktop/key_map.h"
+#include "engine/base/math.h"
+#include "platform/controls/key_map.h"
 
 namespace engine {
 class World;
@@ -23,7 +23,7 @@ struct DesktopHooks {
     // Whether the running level is a car level (the gamepad's left stick then tilts too).
     std::function<bool()> car_level;
     // The game's names for the sticks and the fire button the keys and pads drive.
-    ControlNames controls;
+    controls::ControlNames controls;
     // Another pair of hands (the bot of zedfront --bot): called each frame the game runs, with
     // the screen UI as laid out and the window's size in pixels, before the pointer is handled.
     // It sets the sticks and buttons it holds itself and returns where its finger is on the

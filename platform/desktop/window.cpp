@@ -105,8 +105,8 @@ engine::vec2 Window::cursor() const {
     return {float(x) * sx, float(fb.y) - float(y) * sy};
 }
 
-DeviceState Window::devices() const {
-    DeviceState d;
+controls::DeviceState Window::devices() const {
+    controls::DeviceState d;
     GLFWwindow* w = window_;
     d.key_held = [w](int key) { return glfwGetKey(w, key) == GLFW_PRESS; };
     for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST; ++j) {

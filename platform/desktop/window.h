@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "platform/desktop/controls.h"
+#include "engine/base/math.h"
+#include "platform/controls/controls.h"
 
 struct GLFWwindow;
 
@@ -44,7 +44,7 @@ public:
     bool close_requested() const;
     glm::ivec2 framebuffer() const;
     engine::vec2 cursor() const;  // framebuffer pixels, origin bottom left
-    DeviceState devices() const;
+    controls::DeviceState devices() const;
     // Mouse presses and lifts since the last call, in order.
     std::vector<PointerEvent> take_pointer_events();
     // The window was minimised (true) or restored (false) since the last call.

@@ -1,6 +1,6 @@
 #include "platform/headless/null_audio.h"
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace headless {

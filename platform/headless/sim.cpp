@@ -7,11 +7,12 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/base/text.h"
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
-#include "engine/services/text.h"
 #include "engine/store/store.h"
 #include "platform/headless/null_audio.h"
+#include "platform/session/frames.h"
 #include "platform/session/input_script.h"
 #include "platform/session/names.h"
 #include "platform/session/startup.h"
@@ -79,6 +80,35 @@ public:
         touch.set_button(name, held);
     }
     ui::Touch touch;
+};
+
+// The runner's frames: the script's lengths or the fixed one, nothing drawn.
+struct RunnerFrames : session::FrameHost {
+    RunnerFrames(const InputScript& s, engine::World& w, session::TraceFile& t,
+                 const std::vector<Watch>& ws, float fixed)
+        : script(s), world(w), trace(t), watches(ws), dt(fixed) {}
+    float frame_time(std::int64_t n) override { return script.frame_length(n).value_or(dt); }
+    Step step(std::int64_t n, float frame_dt) override {
+        current = n;
+        target.touch.begin_frame();
+        script.apply(n, world, target);
+        target.touch.feed(world);
+        trace.before_frame(world);
+        world.frame(frame_dt);
+        audio.update(world);
+        trace.after_frame(n, world, watches);
+        // The game has ended itself.
+        return world.quit_requested() ? Step::Last : Step::Go;
+    }
+
+    const InputScript& script;
+    engine::World& world;
+    session::TraceFile& trace;
+    const std::vector<Watch>& watches;
+    float dt;
+    NullAudio audio;
+    RunnerTarget target;
+    std::int64_t current = 0;  // the frame being run
 };
 
 int validate(const SimOptions& o, std::ostream& out, std::ostream& err) {
@@ -151,22 +181,11 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     session::TraceFile trace(out, o.trace);
     if (!trace.open()) return fail(2, "cannot write the trace: " + trace.error());
 
-    NullAudio audio;
-    RunnerTarget target;
-    std::int64_t n = 0;
+    RunnerFrames host(script, world, trace, watches, o.dt);
     try {
-        for (n = 1; n <= frames; ++n) {
-            target.touch.begin_frame();
-            script.apply(n, world, target);
-            target.touch.feed(world);
-            trace.before_frame(world);
-            world.frame(script.frame_length(n).value_or(o.dt));
-            audio.update(world);
-            trace.after_frame(n, world, watches);
-            if (world.quit_requested()) break;  // the game has ended itself
-        }
+        session::FrameDriver(host, frames).run();
     } catch (const std::exception& e) {
-        return fail(1, "frame " + std::to_string(n) + ": " + e.what());
+        return fail(1, "frame " + std::to_string(host.current) + ": " + e.what());
     }
 
     const bool saved = world.store().save();

@@ -8,10 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/object.h"
+#include "engine/base/text.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
-#include "engine/services/text.h"
 #include "platform/session/names.h"
 #include "platform/session/trace.h"
 

@@ -32,7 +32,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class World;

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "engine/animation/animator.h"
-#include "engine/core/parts.h"
+#include "engine/base/text.h"
 #include "engine/core/registry.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
-#include "engine/services/text.h"
 
 namespace session {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/control_feed.h"
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "platform/ui/held.h"
 #include "platform/ui/pointer.h"
 

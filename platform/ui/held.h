@@ -4,7 +4,7 @@
 // so every held stick is drawn under its own finger.
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class GameObject;

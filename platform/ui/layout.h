@@ -12,7 +12,7 @@
 // - with the screen's pixel density known, sticks and buttons are never smaller than a thumb.
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "platform/ui/held.h"
 
 namespace engine {

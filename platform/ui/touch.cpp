@@ -1,5 +1,6 @@
 #include "platform/ui/touch.h"
 
+#include "engine/content/desc.h"
 #include "engine/scene/world.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <GLFW/glfw3.h>  // key codes only: the desktop key map speaks them
+#include <GLFW/glfw3.h>  // key codes only: the key map speaks them
 
 #include <chrono>
 #include <cmath>
@@ -16,14 +16,15 @@
 #include <string_view>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
-#include "platform/desktop/ads_overlay.h"
-#include "platform/desktop/audio_out.h"
-#include "platform/desktop/controls.h"
-#include "platform/desktop/presenter.h"
+#include "platform/audio/audio_out.h"
+#include "platform/controls/controls.h"
+#include "platform/render/ads_overlay.h"
+#include "platform/render/presenter.h"
+#include "platform/session/frames.h"
 #include "platform/ui/fingers.h"
 #include "platform/ui/layout.h"
 
@@ -46,14 +47,18 @@ struct FingerEvent {
     vec2 pos;
 };
 
-struct App {
+double seconds_now() {
+    return emscripten_get_now() / 1000.0;
+}
+
+struct App : session::FrameHost {
     WebHooks hooks;
     std::shared_ptr<engine::Content> content;
     std::unique_ptr<engine::World> world;
-    desktop::Presenter presenter;
-    desktop::AudioOut audio;
-    std::unique_ptr<desktop::Controls> controls;
-    desktop::AdsOverlay overlay;
+    render::Presenter presenter;
+    audio::AudioOut audio;
+    std::unique_ptr<controls::Controls> controls;
+    render::AdsOverlay overlay;
     ui::Fingers fingers;
 
     glm::ivec2 fb{0, 0};
@@ -63,11 +68,16 @@ struct App {
     std::optional<vec3> motion;
     bool hidden = false;
     bool escape_was_held = false;
-    double last_ms = 0;
-    long frames = 0;
+    session::FrameClock clock;
+    std::unique_ptr<session::FrameDriver> driver;
     std::optional<fs::file_time_type> saved_at;
     long flushes = 0;
     std::string state;
+
+    Poll poll() override;
+    float frame_time(std::int64_t) override { return clock.tick(seconds_now()); }
+    Step step(std::int64_t n, float dt) override;
+    void draw(std::int64_t n, bool last) override;
 };
 
 App* g_app = nullptr;
@@ -119,7 +129,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
-// KeyboardEvent.code to the GLFW key the desktop key map binds.
+// KeyboardEvent.code to the GLFW key the key map binds.
 int glfw_key(std::string_view code) {
     if (code.size() == 4 && code.substr(0, 3) == "Key") return GLFW_KEY_A + (code[3] - 'A');
     if (code.size() == 6 && code.substr(0, 5) == "Digit") return GLFW_KEY_0 + (code[5] - '0');
@@ -209,7 +219,7 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     w.application_pause(a.hidden);
     if (a.hidden && w.store().dirty()) w.store().save();
     flush_store(a);
-    a.last_ms = emscripten_get_now();
+    a.clock.restart(seconds_now());
     return EM_FALSE;
 }
 
@@ -241,49 +251,56 @@ void handle_fingers(App& a, const ui::Layout& layout) {
     }
 }
 
-void frame() {
-    App& a = *g_app;
-    engine::World& w = *a.world;
-    fit_canvas(a);
-    w.input().set_screen(vec2(a.fb));
-    const double now = emscripten_get_now();
-    float dt = float((now - a.last_ms) / 1000.0);
-    a.last_ms = now;
-    if (a.hidden) return;  // in the background the game does not run, as on a phone
-    dt = std::clamp(dt, 0.0f, 0.1f);
+App::Poll App::poll() {
+    fit_canvas(*this);
+    world->input().set_screen(vec2(fb));
+    if (!hidden) return Poll::Run;
+    // In the background the game does not run, as on a phone.
+    clock.restart(seconds_now());
+    return Poll::Skip;
+}
 
-    a.presenter.layout(w, a.fb);
-    const ui::Layout& layout = a.presenter.ui();
-    const bool ad_before = a.overlay.showing();
-    handle_fingers(a, layout);
+App::Step App::step(std::int64_t, float dt) {
+    engine::World& w = *world;
+    presenter.layout(w, fb);
+    const ui::Layout& layout = presenter.ui();
+    const bool ad_before = overlay.showing();
+    handle_fingers(*this, layout);
 
-    desktop::DeviceState devices;
-    devices.key_held = [&a](int k) { return a.keys.count(k) > 0; };
-    const bool escape = a.keys.count(GLFW_KEY_ESCAPE) > 0;
-    if (a.overlay.showing()) {
-        if (escape && !a.escape_was_held) {
-            a.overlay.close(w.simulated_ads());
-            a.controls->swallow_until_released(GLFW_KEY_ESCAPE);
+    controls::DeviceState devices;
+    devices.key_held = [this](int k) { return keys.count(k) > 0; };
+    const bool escape = keys.count(GLFW_KEY_ESCAPE) > 0;
+    if (overlay.showing()) {
+        if (escape && !escape_was_held) {
+            overlay.close(w.simulated_ads());
+            controls->swallow_until_released(GLFW_KEY_ESCAPE);
         }
     } else {
-        const bool car = a.hooks.car_level && a.hooks.car_level();
-        a.controls->feed(devices, a.fingers.screen(), car, w.input());
-        if (a.motion) w.input().set_acceleration(*a.motion);
+        const bool car = hooks.car_level && hooks.car_level();
+        controls->feed(devices, fingers.screen(), car, w.input());
+        if (motion) w.input().set_acceleration(*motion);
     }
-    a.escape_was_held = escape;
+    escape_was_held = escape;
 
-    a.overlay.update(w.simulated_ads(), dt);
-    if (a.overlay.showing() && !ad_before) {
-        a.fingers.cancel(w);
-        a.controls->release_all(w.input());
+    overlay.update(w.simulated_ads(), dt);
+    if (overlay.showing() && !ad_before) {
+        fingers.cancel(w);
+        controls->release_all(w.input());
     }
-    if (!a.overlay.showing()) w.frame(dt);
-    a.audio.update(w);
-    flush_store(a);
+    if (!overlay.showing()) w.frame(dt);
+    audio.update(w);
+    flush_store(*this);
+    return Step::Go;
+}
 
-    a.presenter.layout(w, a.fb);
-    a.presenter.draw(w, a.fb, a.fingers, &a.overlay);
-    ++a.frames;
+void App::draw(std::int64_t, bool) {
+    presenter.layout(*world, fb);
+    presenter.draw(*world, fb, fingers, &overlay);
+}
+
+// The browser calls this once a display frame.
+void frame() {
+    g_app->driver->frame();
 }
 
 void fail(const std::string& why) {
@@ -299,7 +316,7 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     auto app = std::make_unique<App>();
     App& a = *app;
     a.hooks = hooks;
-    a.controls = std::make_unique<desktop::Controls>(hooks.controls);
+    a.controls = std::make_unique<controls::Controls>(hooks.controls);
     engine::Registry::instance().reset_statics();
     try {
         a.content = std::make_shared<engine::Content>(kContent);
@@ -348,7 +365,8 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     emscripten_set_devicemotion_callback(nullptr, EM_TRUE, on_motion);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
 
-    a.last_ms = emscripten_get_now();
+    a.clock.restart(seconds_now());
+    a.driver = std::make_unique<session::FrameDriver>(a);
     g_app = app.release();
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
@@ -381,7 +399,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
     web::App& a = *web::g_app;
     if (!a.world) return "{}";
     engine::World& w = *a.world;
-    json j = {{"frames", a.frames},           {"dpr", a.dpr},
+    json j = {{"frames", a.driver->frames()}, {"dpr", a.dpr},
               {"scene", w.scene_name()},      {"screen", {a.fb.x, a.fb.y}},
               {"fingers", a.fingers.count()}, {"flushes", a.flushes}};
     json boxes = json::array();

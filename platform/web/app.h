@@ -1,5 +1,5 @@
 #pragma once
-// The game in a phone's browser: WebGL 2 with the desktop's renderer, every finger on its own,
+// The game in a phone's browser: WebGL 2 with the window's renderer, every finger on its own,
 // the accelerometer from DeviceMotion, sound through OpenAL (WebAudio), the store in IndexedDB,
 // a hidden page as the application pause. The browser drives the frames, so run_web returns at
 // once and the page keeps running.
@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop/key_map.h"
+#include "platform/controls/key_map.h"
 
 namespace engine {
 class World;
@@ -17,7 +17,7 @@ class World;
 namespace web {
 
 struct WebHooks {
-    desktop::ControlNames controls;  // the game's names for what the keyboard drives
+    controls::ControlNames controls;  // the game's names for what the keyboard drives
     std::function<bool()> car_level;
     // What the page shows tests of the game (window.zedfront.state()); may be empty.
     std::function<nlohmann::json(engine::World&)> test_state;

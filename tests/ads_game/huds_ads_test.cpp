@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/ads/huds_ads.h"
 #include "game/gamestate/gameOn.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/ads/admobA.h"
 #include "game/ads/huds_ads.h"

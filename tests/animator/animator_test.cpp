@@ -5,8 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
 using engine::Animator;

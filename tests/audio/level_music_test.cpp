@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/audio/LoadSound.h"
 #include "game/gamestate/gameOn.h"

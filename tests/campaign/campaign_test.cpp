@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/content/content.h"
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
+#include "engine/scene/object.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/bot/bot_grid.h"
 #include "platform/bot/campaign.h"

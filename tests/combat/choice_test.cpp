@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "fixture.h"
 #include "game/combat/select_txt.h"
 #include "game/combat/selectgun1.h"

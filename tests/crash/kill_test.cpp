@@ -22,8 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "platform/headless/sim.h"

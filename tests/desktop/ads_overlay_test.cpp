@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/services/ads.h"
-#include "platform/desktop/ads_overlay.h"
+#include "platform/render/ads_overlay.h"
 
-using desktop::AdsOverlay;
 using engine::vec2;
+using render::AdsOverlay;
 
 namespace {
 

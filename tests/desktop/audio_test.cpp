@@ -8,13 +8,13 @@
 
 #include "desktop_fixture.h"
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
-#include "platform/desktop/audio_clip.h"
-#include "platform/desktop/audio_out.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_out.h"
 
-using desktop::decode_wav;
-using desktop::Pcm;
+using audio::decode_wav;
+using audio::Pcm;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(AudioClip, BadFilesAreErrorsNamingTheFile) {
     auto cut = wav(1, 1, 16, {0, 0, 0, 0});
     cut.resize(cut.size() - 2);
     EXPECT_THROW(decode_wav(cut, "cut.wav"), std::runtime_error) << "a chunk past the end";
-    EXPECT_THROW(desktop::decode_ogg({'O', 'g', 'g', 'S', 1, 2, 3}, "x.ogg"), std::runtime_error);
+    EXPECT_THROW(audio::decode_ogg({'O', 'g', 'g', 'S', 1, 2, 3}, "x.ogg"), std::runtime_error);
 }
 
 TEST(AudioClip, WavAndOggDecodeToTheLengthTheContentGives) {
@@ -107,11 +107,11 @@ TEST(AudioClip, WavAndOggDecodeToTheLengthTheContentGives) {
     for (auto& c : cases) {
         engine::ClipRef clip = c.content.clip(c.clip);
         ASSERT_TRUE(clip) << c.clip;
-        const Pcm p = desktop::decode_sound(clip->file);
+        const Pcm p = audio::decode_sound(clip->file);
         EXPECT_GT(p.samples.size(), 0u) << c.clip;
         EXPECT_NEAR(p.seconds(), clip->length, 2e-3) << c.clip;
     }
-    const Pcm ogg = desktop::decode_sound(tmp.dir() / "resources" / "sound" / "tone.ogg");
+    const Pcm ogg = audio::decode_sound(tmp.dir() / "resources" / "sound" / "tone.ogg");
     EXPECT_EQ(ogg.channels, 2);
     EXPECT_EQ(ogg.sample_rate, 22050);
     EXPECT_NEAR(ogg.seconds(), 0.25f, 2e-3);
@@ -120,7 +120,7 @@ TEST(AudioClip, WavAndOggDecodeToTheLengthTheContentGives) {
 TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     // OpenAL Soft's silent output, so the test needs no sound card.
     setenv("ALSOFT_DRIVERS", "null", 1);
-    desktop::AudioOut out;
+    audio::AudioOut out;
     std::string why;
     if (!out.open(why)) GTEST_SKIP() << "OpenAL has no output here: " << why;
 

@@ -6,17 +6,17 @@
 
 #include <set>
 
-#include "engine/services/input.h"
-#include "platform/desktop/controls.h"
+#include "engine/base/input.h"
+#include "platform/controls/controls.h"
 
-using desktop::Controls;
-using desktop::DeviceState;
+using controls::Controls;
+using controls::DeviceState;
 using ui::ScreenControls;
 
 namespace {
 
 // The names the game hands the desktop (its own are the same).
-const desktop::ControlNames kNames{"joyX", "joyY", "JOYXm", "JOYYm", "shoot"};
+const controls::ControlNames kNames{"joyX", "joyY", "JOYXm", "JOYYm", "shoot"};
 
 DeviceState keys(std::set<int> held) {
     DeviceState d;
@@ -80,9 +80,9 @@ TEST(Controls, QAndETiltTheAccelerometerSideways) {
     in.set_acceleration({0.25f, -1, 0});
     Controls controls(kNames);
     controls.feed(keys({GLFW_KEY_Q}), {}, false, in);
-    EXPECT_EQ(in.acceleration(), engine::vec3(-desktop::kKeyTilt, -1, 0));
+    EXPECT_EQ(in.acceleration(), engine::vec3(-controls::kKeyTilt, -1, 0));
     controls.feed(keys({GLFW_KEY_E}), {}, false, in);
-    EXPECT_EQ(in.acceleration().x, desktop::kKeyTilt);
+    EXPECT_EQ(in.acceleration().x, controls::kKeyTilt);
     controls.feed(keys({}), {}, false, in);
     EXPECT_EQ(in.acceleration(), engine::vec3(0, -1, 0));
 }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace desktoptest {

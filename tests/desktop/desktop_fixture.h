@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "platform/desktop/virtual_display.h"
 
 namespace desktoptest {

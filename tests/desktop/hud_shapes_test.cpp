@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "platform/desktop/app.h"

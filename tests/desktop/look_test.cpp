@@ -22,11 +22,11 @@
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
-#include "platform/desktop/meshes.h"
-#include "platform/desktop/presenter.h"
-#include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/render/meshes.h"
+#include "platform/render/presenter.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/ui/pointer.h"
 
 using engine::vec3;
@@ -45,7 +45,7 @@ struct Rgb {
 struct Gl {
     std::unique_ptr<desktop::VirtualDisplay> display;
     desktop::Window window;
-    desktop::Presenter presenter;
+    render::Presenter presenter;
     std::string error;
     bool ok = false;
     Gl() {
@@ -111,7 +111,7 @@ protected:
     glm::vec2 screen(vec3 p) const {
         const glm::ivec2 fb = gl().window.framebuffer();
         const glm::mat4 vp =
-            desktop::camera_view_projection(*world_->main_camera(), float(fb.x) / float(fb.y));
+            render::camera_view_projection(*world_->main_camera(), float(fb.x) / float(fb.y));
         const glm::vec4 c = vp * glm::vec4(p, 1);
         return (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(fb);
     }
@@ -270,7 +270,7 @@ TEST_F(Look, TheSunCastsShadowsTheDistanceFogsAndTheSkyDeepensUpward) {
             {"renderer", {{"mesh", "box"}, {"color", {0.1, 0.1, 0.1, 1}}}}}});
     const Frame f = draw();
     // The light travels down, left and away: the post's shadow lies behind it to the left.
-    const desktop::SceneRenderer defaults;
+    const render::SceneRenderer defaults;
     const vec3 d = defaults.light_direction;
     const vec3 shade = vec3(0, 0, 0) + vec3(d.x, 0, d.z) * (1.5f / -d.y);  // from mid-height
     const vec3 lit_ground(-2.5f, 0, 1.5f);
@@ -298,14 +298,14 @@ TEST_F(Look, WhatReachesIntoTheViewIsDrawnAndOnlyWhatLiesWhollyOutsideIsLeftOut)
     const Frame f = draw();
     const Rgb edge = f.at(2, int(screen({-5, 2, 0}).y));
     EXPECT_GT(edge.r, edge.g + 100) << "the wide box at the left edge";
-    const desktop::RenderStats& s = gl().presenter.scene_stats();
+    const render::RenderStats& s = gl().presenter.scene_stats();
     EXPECT_EQ(s.instances, 1);
     EXPECT_EQ(s.culled, 2);
 }
 
 TEST_F(Look, TheSunShinesWhereTheLightComesFromAndNotElsewhere) {
     // The light comes down from above, so the sun is high: looking up at it, then level away.
-    const desktop::SceneRenderer defaults;
+    const render::SceneRenderer defaults;
     const vec3 to_sun = -defaults.light_direction;
     const float pitch = -glm::degrees(std::asin(to_sun.y));
     const float yaw = glm::degrees(std::atan2(to_sun.x, to_sun.z));
@@ -323,29 +323,29 @@ TEST_F(Look, TheSunShinesWhereTheLightComesFromAndNotElsewhere) {
 
 // Lesser details keep the mesh's size and shape and only lose segments.
 TEST(Meshes, LesserDetailsKeepTheSizeWithFewerTriangles) {
-    using desktop::Detail;
-    using desktop::MeshKind;
+    using render::Detail;
+    using render::MeshKind;
     for (int k = 0; k < int(MeshKind::Count); ++k) {
         const auto kind = MeshKind(k);
         SCOPED_TRACE("mesh kind " + std::to_string(k));
         std::size_t previous = 0;
         for (Detail d : {Detail::Full, Detail::Coarse, Detail::Tiny}) {
-            const desktop::MeshData m = desktop::make_mesh(kind, d);
+            const render::MeshData m = render::make_mesh(kind, d);
             ASSERT_FALSE(m.indices.empty());
             vec3 reach(0);
-            for (const desktop::Vertex& v : m.vertices) {
+            for (const render::Vertex& v : m.vertices) {
                 reach = glm::max(reach, glm::abs(v.position));
                 EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
             }
             for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
             // Never past the stated size, and round outlines only a little inside it.
-            const vec3 half = desktop::mesh_half_extent(kind);
+            const vec3 half = render::mesh_half_extent(kind);
             for (int a = 0; a < 3; ++a) {
                 EXPECT_LE(reach[a], half[a] + 1e-4f);
                 EXPECT_GE(reach[a], half[a] * 0.85f);
             }
             if (d != Detail::Full) {
-                if (desktop::is_round(kind))
+                if (render::is_round(kind))
                     EXPECT_LT(m.indices.size(), previous);
                 else
                     EXPECT_EQ(m.indices.size(), previous);

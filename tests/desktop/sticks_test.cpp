@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
-#include "platform/desktop/presenter.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/virtual_display.h"
 #include "platform/desktop/window.h"
+#include "platform/render/presenter.h"
 #include "platform/ui/fingers.h"
 #include "ui/element.h"
 
@@ -34,7 +34,7 @@ TEST(Sticks, TheWindowDrawsEachHeldKnobUnderItsOwnFinger) {
     desktop::WindowOptions o;
     o.vsync = false;
     ASSERT_TRUE(window.open(o, error)) << error;
-    desktop::Presenter presenter;
+    render::Presenter presenter;
     ASSERT_TRUE(presenter.init("", ZF_SOURCE_DIR "/content", error, warn)) << error;
 
     // Dark bases on a world with nothing in it: the knobs are the only bright pixels.

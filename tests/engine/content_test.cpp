@@ -9,6 +9,7 @@
 
 #include "engine/content/needs.h"
 
+#include "engine/scene/physics_world.h"
 #include "probe.h"
 
 using nlohmann::json;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 
 TEST(Lookup, FindsTheEarliestActiveObjectAndFollowsRenamesAndActivity) {

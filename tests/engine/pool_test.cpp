@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/pool.h"
+#include "engine/scene/component.h"
 
 namespace {
 

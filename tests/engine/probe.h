@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/content/content.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 
 namespace enginetest {

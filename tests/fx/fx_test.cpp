@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/fx/fx_zombie.h"

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/body.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "support/world_test.h"

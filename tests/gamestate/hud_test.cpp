@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/format.h"
 #include "game/gamestate/gameOn.h"

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 

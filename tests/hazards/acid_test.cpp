@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/scene/component.h"
 #include "fixture.h"
 #include "game/enemies/acidrun.h"
 #include "game/enemies/acidthrough.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/services/input.h"
+#include "engine/base/input.h"
 #include "fixture.h"
 #include "game/combat/boom.h"
 #include "game/combat/boom2.h"

@@ -2,7 +2,7 @@
 // with time; and the marker class that does nothing.
 #include <gtest/gtest.h>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "fixture.h"
 #include "game/enemies/l_pos.h"
 #include "game/enemies/offetroll.h"

@@ -1,5 +1,6 @@
 // The game's own title, intro and map scenes, driven through the frame loop.
-#include "engine/core/parts.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/parts.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/Select_lev.h"

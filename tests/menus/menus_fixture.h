@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace mtest {

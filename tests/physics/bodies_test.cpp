@@ -1,5 +1,7 @@
 // Bodies: forces over one step, drag, gravity, kinematic bodies, and transforms kept in step.
-#include "engine/core/component.h"
+#include "engine/content/desc.h"
+#include "engine/scene/component.h"
+#include "engine/scene/physics_world.h"
 #include "physics_fixture.h"
 
 namespace phystest {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/scene/body.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 
 namespace phystest {

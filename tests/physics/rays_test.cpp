@@ -1,6 +1,7 @@
 // Ray casts: closest hit, exact reach, layer mask, triggers, rays from inside, and the pick ray.
-#include "engine/core/parts.h"
 #include "engine/physics/shape_ray.h"
+#include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/picking.h"
 #include "physics_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/headless/null_audio.h"
 #include "platform/session/input_script.h"

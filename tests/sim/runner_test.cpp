@@ -1,8 +1,8 @@
 // zedfront-sim end to end, in-process: scripted input, watches, reproducibility, bad input.
 #include <gtest/gtest.h>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
 #include "sim_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A screen UI element made in code, as content would make it.
-#include "engine/core/object.h"
-#include "engine/core/parts.h"
+#include "engine/scene/object.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace uitest {

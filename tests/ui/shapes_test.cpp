@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "element.h"
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
 

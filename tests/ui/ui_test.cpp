@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "element.h"
-#include "engine/core/component.h"
-#include "engine/core/parts.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "platform/ui/control_feed.h"
 #include "platform/ui/layout.h"

@@ -1,0 +1,62 @@
+# Checks every engine file's include lines, .cpp files too, against what its folder may include
+# (the include roots only stop headers a library cannot see; within zf_engine every folder sees
+# every other). cmake -DROOT=<tree holding engine/> -P layer_includes.cmake; fails naming each
+# file and include that breaks a rule.
+
+cmake_minimum_required(VERSION 3.25)
+
+# The engine folders each folder may include, besides its own.
+set(allowed_base "")
+set(allowed_services base)
+set(allowed_core base)
+set(allowed_physics base)
+set(allowed_store "")
+set(allowed_animation base core scene)
+set(allowed_content base core animation physics scene)
+set(allowed_scene base services core physics animation store content)
+# Third-party headers: JSON stays out of the ground and physics; Bullet stays inside physics.
+set(json_banned base physics)
+set(bullet_regex "^(bt[A-Za-z0-9_]*\\.h|BulletCollision/|BulletDynamics/|LinearMath/)")
+
+if(NOT ROOT)
+    message(FATAL_ERROR "layer_includes: give -DROOT=<folder holding engine/>")
+endif()
+file(GLOB_RECURSE files RELATIVE "${ROOT}/engine" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp")
+list(SORT files)
+set(faults "")
+foreach(rel IN LISTS files)
+    string(REGEX MATCH "^[^/]+" folder "${rel}")
+    if(folder STREQUAL rel)
+        continue()  # files at the top of engine/ belong to no layer
+    endif()
+    if(NOT DEFINED allowed_${folder})
+        list(APPEND faults "engine/${rel}: the folder ${folder}/ has no rule here; give it one")
+        continue()
+    endif()
+    file(STRINGS "${ROOT}/engine/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" inc "${line}")
+        if(inc MATCHES "^engine/([^/]+)/")
+            set(to "${CMAKE_MATCH_1}")
+            if(NOT to STREQUAL folder AND NOT to IN_LIST allowed_${folder})
+                list(APPEND faults "engine/${rel}: includes ${inc}, above ${folder}/")
+            endif()
+        elseif(inc MATCHES "^(game|platform|apps)/")
+            list(APPEND faults "engine/${rel}: includes ${inc}, outside the engine")
+        elseif(inc MATCHES "^nlohmann/" AND folder IN_LIST json_banned)
+            list(APPEND faults "engine/${rel}: includes ${inc}, which ${folder}/ may not see")
+        elseif(inc MATCHES "${bullet_regex}" AND NOT folder STREQUAL "physics")
+            list(APPEND faults "engine/${rel}: includes ${inc}: Bullet stays inside physics/")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    # One unwrapped line per fault (a fatal message would wrap them).
+    foreach(fault IN LISTS faults)
+        message("${fault}")
+    endforeach()
+    list(LENGTH faults n)
+    message(FATAL_ERROR "${n} layer rule(s) broken")
+endif()
+list(LENGTH files n)
+message(STATUS "layer rules hold for ${n} engine files")

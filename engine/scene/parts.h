@@ -1,0 +1,98 @@
+#pragma once
+// The engine parts an object may carry besides components: audio source, UI element, renderer
+// (material), camera and 3D text. They are plain data the platform back ends read and write.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/core/pool.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+class GameObject;
+
+class AudioSource {
+public:
+    ZF_POOLED
+    ClipRef clip;
+    bool loop = false;
+    float volume = 1.0f;
+    bool play_on_start = false;
+
+    void play();  // from the start
+    void stop();
+    bool playing() const { return playing_; }
+    int plays() const { return plays_; }      // times played since the object was created
+    float position() const { return time_; }  // seconds into the clip
+    std::uint64_t play_serial() const { return serial_; }  // changes on every play(), for back ends
+
+    // Advanced by the audio system with unscaled time while audio is not paused.
+    void advance(float seconds);
+
+private:
+    bool playing_ = false;
+    int plays_ = 0;
+    float time_ = 0;
+    std::uint64_t serial_ = 0;
+};
+
+struct ButtonBinding {
+    std::string target;     // "#id" in content; resolved to the object below
+    std::string component;  // type name
+    std::string operation;
+    std::weak_ptr<GameObject> target_object;
+};
+
+class UiElement {
+public:
+    ZF_POOLED
+    vec2 anchor{0.5f, 0.5f};  // in the parent rectangle, 0..1
+    vec2 pivot{0.5f, 0.5f};   // the element's own point that sits there; scaling keeps it still
+    vec2 size{200, 60};       // reference-screen pixels; position is the object's local position
+    std::string text;
+    float font_size = 24;
+    vec4 color{1, 1, 1, 1};  // text colour
+    vec4 image{0, 0, 0, 0};  // image tint; alpha 0 draws no image
+    bool has_text = false;
+    bool has_image = false;
+    bool has_button = false;
+    ButtonBinding button;
+    std::string stick_x, stick_y;  // on-screen stick reporting these axes
+    std::string hold;              // hold button reporting this name
+};
+
+class Renderer {
+public:
+    ZF_POOLED
+    std::string mesh = "box";  // box, sphere, capsule, cylinder, plane
+    vec4 color{1, 1, 1, 1};
+    vec3 emission{0, 0, 0};  // "_EmissionColor"
+    std::string texture;     // "textures/NAME.png", or empty
+    vec2 texture_offset{0, 0};
+    bool visible = true;
+};
+
+class Camera {
+public:
+    ZF_POOLED
+    float fov = 60;
+    float near_plane = 0.1f;
+    float far_plane = 500;
+};
+
+class Text3D {
+public:
+    ZF_POOLED
+    std::string text;
+    float size = 1;
+    vec4 color{1, 1, 1, 1};
+};
+
+// Text on a UI label or a 3D text, whichever the object has. False when it has neither.
+bool set_text(GameObject& obj, const std::string& text);
+const std::string* get_text(const GameObject& obj);
+
+}  // namespace engine

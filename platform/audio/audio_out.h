@@ -1,0 +1,40 @@
+#pragma once
+// The OpenAL back end of the audio model: one AL source per engine audio source, restarted on
+// every play(), stopped with stop(), at the source's volume times the master volume, all paused
+// while the world's audio is paused. Clips are decoded once and shared. Without a sound device
+// the game runs silent (one warning).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+class World;
+}
+
+namespace audio {
+
+class AudioOut {
+public:
+    AudioOut();
+    ~AudioOut();
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+
+    // False (with `error` set) when no device could be opened; update() then does nothing.
+    bool open(std::string& error);
+    bool is_open() const;
+    // Call once a frame, after World::frame.
+    void update(engine::World& world);
+
+    // For tests: the AL state of an object's source ("playing", "paused", "stopped", "none") and
+    // its gain.
+    std::string state_of(std::uint64_t object_serial) const;
+    float gain_of(std::uint64_t object_serial) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace audio

@@ -1,0 +1,35 @@
+# The libraries the window, the renderer and the sound need outside the browser: GLFW, libepoxy,
+# OpenAL and stb (images, fonts and Ogg Vorbis). When one is missing we say which and set
+# ZF_DESKTOP_LIBRARIES to FALSE, so the rest of the project still builds and the windowed game is
+# skipped. Found here, above the folders that use them, so their imported targets reach all.
+set(ZF_DESKTOP_LIBRARIES FALSE)
+find_package(PkgConfig QUIET)
+set(_zf_desktop_missing "")
+if(NOT PKG_CONFIG_FOUND)
+    list(APPEND _zf_desktop_missing "pkg-config")
+else()
+    pkg_check_modules(GLFW3 QUIET IMPORTED_TARGET glfw3>=3.3)
+    pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+    pkg_check_modules(OPENAL QUIET IMPORTED_TARGET openal)
+    pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+    if(NOT GLFW3_FOUND)
+        list(APPEND _zf_desktop_missing "GLFW 3.3 (libglfw3-dev)")
+    endif()
+    if(NOT EPOXY_FOUND)
+        list(APPEND _zf_desktop_missing "libepoxy (libepoxy-dev)")
+    endif()
+    if(NOT OPENAL_FOUND)
+        list(APPEND _zf_desktop_missing "OpenAL (libopenal-dev)")
+    endif()
+    if(NOT STB_FOUND)
+        list(APPEND _zf_desktop_missing "stb (libstb-dev)")
+    endif()
+endif()
+
+if(_zf_desktop_missing)
+    list(JOIN _zf_desktop_missing ", " _zf_desktop_missing_text)
+    message(STATUS "Desktop game skipped: missing ${_zf_desktop_missing_text}; "
+                   "run scripts/setup to install them")
+else()
+    set(ZF_DESKTOP_LIBRARIES TRUE)
+endif()

@@ -1,0 +1,36 @@
+#include "platform/render/presenter.h"
+
+#include "engine/content/desc.h"
+#include "engine/scene/world.h"
+#include "platform/render/ads_overlay.h"
+#include "platform/render/ui_painter.h"
+
+namespace render {
+
+bool Presenter::init(const std::string& font_override, const std::filesystem::path& content_dir,
+                     std::string& error, std::string& font_warning) {
+    if (!font_.load(font_file(font_override), font_warning)) {
+        // Play on without text rather than not at all.
+    }
+    textures_.set_root(content_dir);
+    if (!canvas_.init(&font_, error)) return false;
+    return scene_.init(error);
+}
+
+void Presenter::layout(const engine::World& world, glm::ivec2 size) {
+    layout_.build(world, engine::vec2(size), world.project().reference_screen, pixels_per_mm_);
+}
+
+void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Held& held,
+                     const AdsOverlay* overlay) {
+    canvas_.reset_stats();
+    scene_.draw(world, size, textures_, canvas_);
+    const int text3d = canvas_.draw_calls();
+    canvas_.begin_screen(engine::vec2(size));
+    paint_ui(canvas_, layout_, held);
+    if (overlay) overlay->draw(canvas_, engine::vec2(size), layout_.scale());
+    canvas_.flush();
+    draw_calls_ = scene_.stats().draw_calls + (canvas_.draw_calls() - text3d);
+}
+
+}  // namespace render
