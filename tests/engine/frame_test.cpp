@@ -1,6 +1,8 @@
 // The frame loop: start before the first step, spawning, removal, scenes, time scale.
 #include <gtest/gtest.h>
 
+#include "engine/scene/body.h"
+
 #include "probe.h"
 
 using engine::World;
