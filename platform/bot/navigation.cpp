@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
-#include "engine/scene/object.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "platform/bot/perception.h"
 

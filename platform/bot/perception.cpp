@@ -2,9 +2,9 @@
 // objects by name and look, the way a player reads them off the screen.
 #include "platform/bot/perception.h"
 
+#include "engine/scene/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/parts.h"
-#include "engine/scene/collider.h"
 #include "engine/scene/world.h"
 #include "platform/ui/layout.h"
 

@@ -1,7 +1,10 @@
 // The bot plays the campaign from an empty data folder, through a player's input only, and wins
 // every level of the build list in order, at the first attempt.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -276,6 +279,33 @@ TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
             EXPECT_EQ(out.str().rfind("level\tseed\twon", 0), 0u) << out.str();
         }
     }
+    fs::remove_all(data);
+}
+
+// A campaign whose saves fail says why and fails, as the plain runner does. Files of more than
+// a few bytes cannot be written here, as on a full disk.
+TEST(BotCommandLine, FailedSavesAreReportedAndFailTheRun) {
+    const std::string data = fresh_data("nosave").string();
+    std::ostringstream out, err;
+    int status;
+    {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        status = bot::run_cli({"--bot", "--content", kContent, "--data", data, "--frames", "120"},
+                              out, err);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("warning: store: cannot save"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("File too large"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("error: the store in " + data + " could not be saved"),
+              std::string::npos)
+        << err.str();
     fs::remove_all(data);
 }
 
