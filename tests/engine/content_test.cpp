@@ -125,6 +125,13 @@ TEST(Content, MissingResourceAtRunTimeWarnsOnceAndSpawnsNothing) {
     int warnings = 0;
     for (auto& l : w.log().all_lines()) warnings += l.find("Prefab/none") != std::string::npos;
     EXPECT_EQ(warnings, 1);
+    // A path out of the content folder, asked for by code, is the same: a warning, nothing more.
+    EXPECT_EQ(w.spawn("../../x", {0, 0, 0}, {1, 0, 0, 0}), nullptr);
+    EXPECT_EQ(w.load_clip("/etc/x"), nullptr);
+    int outside = 0;
+    for (auto& l : w.log().all_lines())
+        outside += l.find("inside the content folder") != std::string::npos;
+    EXPECT_EQ(outside, 2);
 }
 
 TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
