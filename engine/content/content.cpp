@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/content/clip_length.h"
 #include "engine/content/json_read.h"
+#include "engine/content/names.h"
 #include "engine/content/parser.h"
 
 namespace engine {
@@ -107,19 +108,23 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
         const json& s = (*j)["scenes"];
         if (!s.is_array()) throw ContentError(w + ": \"scenes\" must be an array of scene names");
         for (auto& n : s) {
-            if (!n.is_string())
-                throw ContentError(w + ": \"scenes\" must be an array of scene names");
+            if (!n.is_string() || !is_scene_name(n.get_ref<const std::string&>()))
+                throw ContentError(w + ": \"scenes\" entry " + n.dump() +
+                                   " must be a scene name, not a path");
             project_.scenes.push_back(n.get<std::string>());
         }
     }
-    project_.fixed_step = num(*j, "fixed_step", 0.02f, w);
-    if (project_.fixed_step <= 0) throw ContentError(w + ": \"fixed_step\" must be above 0");
+    project_.fixed_step =
+        num(*j, "fixed_step", 0.02f,
+            Range{kMinFixedStep, false, kMaxFixedStep, "from 0.001 to 0.1 seconds"}, w);
     project_.rays_hit_triggers = flag(*j, "rays_hit_triggers", true, w);
     if (j->contains("ignore_layer_collisions"))
         project_.layer_masks = ignored_layer_pairs((*j)["ignore_layer_collisions"], w);
     if (j->contains("rays_skip_layers"))
         project_.ray_skipped_layers |= ray_skipped((*j)["rays_skip_layers"], w);
     project_.reference_screen = vecn<2>(*j, "reference_screen", vec2(1280, 720), w);
+    if (!(project_.reference_screen.x >= 1 && project_.reference_screen.y >= 1))
+        throw ContentError(w + ": \"reference_screen\" must be at least 1 by 1 pixels");
     if (j->contains("settings")) {
         if (!(*j)["settings"].is_object())
             throw ContentError(w + ": \"settings\" must be an object");
@@ -183,11 +188,14 @@ Content::Found Content::lookup(const std::map<std::string, json>& memory, const 
 
 bool Content::scene_exists(const std::string& name) const {
     if (mem_scenes_.count(name)) return true;
+    if (!is_scene_name(name)) return false;
     return !dir_.empty() && fs::exists(dir_ / "scenes" / (name + ".json"));
 }
 
 std::shared_ptr<const SceneDesc> Content::scene(const std::string& name) {
     if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
+    if (!is_scene_name(name))
+        throw ContentError("scene " + quote(name) + ": a scene is named, not a path");
     const Found f = lookup(mem_scenes_, name, fs::path("scenes") / (name + ".json"));
     if (!f.value)
         throw ContentError("scene " + quote(name) + ": no such scene (" + f.display + ")");
@@ -212,8 +220,19 @@ std::shared_ptr<const SceneDesc> Content::scene(const std::string& name) {
     return desc;
 }
 
+namespace {
+
+void check_content_path(const std::string& path, const char* what) {
+    if (!is_content_path(path))
+        throw ContentError("the " + std::string(what) + " path " + quote(path) +
+                           " must stay inside the content folder (relative, no \"..\")");
+}
+
+}  // namespace
+
 Prefab Content::prefab(const std::string& path) {
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
+    check_content_path(path, "template");
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
         // A template that names itself (directly or not): accept; the real one is cached soon.
         auto stub = std::make_shared<PrefabData>();
@@ -239,12 +258,14 @@ Prefab Content::prefab(const std::string& path) {
     auto data = std::make_shared<PrefabData>();
     data->path = path;
     data->root = root;
+    expanded_[path] = p.built;
     prefabs_[path] = data;
     return data;
 }
 
 ClipRef Content::clip(const std::string& path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    check_content_path(path, "sound");
     if (dir_.empty()) return nullptr;
     for (const char* ext : {".wav", ".ogg"}) {
         const fs::path f = dir_ / "resources" / (path + ext);
@@ -273,6 +294,7 @@ bool Content::has_icon(const std::string& name) {
 
 std::shared_ptr<const AnimController> Content::controller(const std::string& path) {
     if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+    check_content_path(path, "animator");
     const Found f = lookup(mem_controllers_, path, fs::path(path + ".json"));
     if (!f.value) return nullptr;
     std::shared_ptr<const AnimController> c;

@@ -2,6 +2,7 @@
 // Content: the project file, scenes, templates, animator controllers and sounds under content/.
 // Everything is validated when it loads; bad content is one ContentError, never a half-loaded
 // scene.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@ namespace engine {
 // Deeper input is a content error before anything walks it.
 inline constexpr int kMaxJsonDepth = 64;
 inline constexpr int kMaxTemplateDepth = 16;
+// How many objects one scene or template may build, copies of templates counted in full: ten
+// templates each placing ten of the next are ten million objects in a file of a few lines.
+inline constexpr std::uint64_t kMaxSceneObjects = 200000;
 
 class Content {
 public:
@@ -72,6 +76,7 @@ private:
     std::map<std::string, nlohmann::json> mem_scenes_, mem_resources_, mem_controllers_;
     std::map<std::string, std::shared_ptr<const SceneDesc>> scenes_;
     std::map<std::string, Prefab> prefabs_;
+    std::map<std::string, std::uint64_t> expanded_;  // objects one copy of a template builds
     std::map<std::string, ClipRef> clips_;
     std::map<std::string, std::shared_ptr<const AnimController>> controllers_;
     std::vector<std::string> loading_;  // templates being loaded, to stop reference cycles

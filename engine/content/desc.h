@@ -33,6 +33,11 @@ constexpr std::array<std::uint32_t, 32> all_layers_meet() {
     return m;
 }
 
+// The physics step content may ask for, in seconds: shorter steps cost a frame hundreds of
+// solver runs, longer ones let bodies pass through each other.
+inline constexpr float kMinFixedStep = 1.0f / 1000.0f;
+inline constexpr float kMaxFixedStep = 1.0f / 10.0f;
+
 struct ProjectSettings {
     std::vector<std::string> scenes;  // build order; the first is where the game starts
     float fixed_step = 0.02f;

@@ -1,5 +1,6 @@
 #pragma once
 // Reading typed values out of content JSON; every fault is a ContentError naming where it is.
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,10 +27,42 @@ inline void check_keys(const json& j, std::initializer_list<const char*> allowed
     }
 }
 
+// A number that stays finite as a float: 1e39 would be inf and 1e308 too, whatever JSON holds.
+inline float finite_float(const json& v, const char* key, const char* what,
+                          const std::string& where) {
+    if (!v.is_number()) throw ContentError(where + ": " + quote(key) + " must be " + what);
+    const float f = v.get<float>();
+    if (!std::isfinite(f))
+        throw ContentError(where + ": " + quote(key) + " must be a finite number, not " + v.dump());
+    return f;
+}
+
 inline float num(const json& j, const char* key, float def, const std::string& where) {
     if (!j.contains(key)) return def;
+    return finite_float(j[key], key, "a number", where);
+}
+
+// A number with a natural range: `above` is an open lower end (a size or near plane of 0 is
+// as wrong as a negative one), `at_least` a closed one; both are checked after float conversion.
+struct Range {
+    float lo;
+    bool open_lo;
+    float hi;
+    const char* says;  // "above 0", "from 0 to 1", ...
+};
+inline constexpr float kNoTop = 3.4e38f;
+inline constexpr Range kPositive{0, true, kNoTop, "above 0"};
+inline constexpr Range kNotNegative{0, false, kNoTop, "0 or more"};
+
+inline float num(const json& j, const char* key, float def, const Range& r,
+                 const std::string& where) {
+    if (!j.contains(key)) return def;
     if (!j[key].is_number()) throw ContentError(where + ": " + quote(key) + " must be a number");
-    return j[key].get<float>();
+    const float f = j[key].get<float>();
+    if (!std::isfinite(f) || !(r.open_lo ? f > r.lo : f >= r.lo) || !(f <= r.hi))
+        throw ContentError(where + ": " + quote(key) + " must be " + r.says + ", not " +
+                           j[key].dump());
+    return f;
 }
 
 // A whole number from lo to hi; floats, and integers that do not fit, are errors.
@@ -67,9 +100,7 @@ glm::vec<N, float> vecn(const json& j, const char* key, glm::vec<N, float> def,
                            " numbers");
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) {
-        if (!a[i].is_number())
-            throw ContentError(where + ": " + quote(key) + " must be an array of numbers");
-        v[i] = a[i].get<float>();
+        v[i] = finite_float(a[i], key, "an array of numbers", where);
     }
     return v;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/content/json_read.h"
+#include "engine/content/names.h"
 #include "engine/content/needs.h"
 #include "engine/core/registry.h"
 #include "engine/scene/component.h"
@@ -64,6 +65,14 @@ std::string Content::Parser::where_of(const ObjectDesc& d, const std::string& pa
     return w + "(" + path + ")";
 }
 
+void Content::Parser::count(std::uint64_t n, const std::string& where) {
+    built += n;
+    if (built > kMaxSceneObjects)
+        throw ContentError(where + ": the file would build more than " +
+                           std::to_string(kMaxSceneObjects) +
+                           " objects (templates placing many copies of templates)");
+}
+
 void Content::Parser::parse_object(const json& j, ObjectDesc& d, const std::string& parent_path) {
     const std::string pre =
         file + ": object under " + (parent_path.empty() ? "the root" : parent_path);
@@ -79,6 +88,7 @@ void Content::Parser::parse_object(const json& j, ObjectDesc& d, const std::stri
         objects.push_back({&d, w});
         return;
     }
+    count(1, w);
     check_keys(j,
                {"id", "name", "tag", "layer", "active", "keep_alive", "position", "rotation",
                 "scale", "body", "colliders", "renderer", "camera", "text3d", "ui", "audio",
@@ -112,10 +122,10 @@ void Content::Parser::parse_body(const json& b, ObjectDesc& d, const std::string
     const std::string bw = w + ": body";
     check_keys(b, {"mass", "drag", "angular_drag", "gravity", "kinematic", "freeze_rotation"}, bw);
     BodyDesc bd;
-    bd.mass = num(b, "mass", 1, bw);
-    if (bd.mass <= 0) throw ContentError(bw + ": \"mass\" must be above 0");
-    bd.drag = num(b, "drag", 0, bw);
-    bd.angular_drag = num(b, "angular_drag", 0.05f, bw);
+    // Below a gram the inverse mass nears overflow; far above a tonne weight is inf.
+    bd.mass = num(b, "mass", 1, Range{0.001f, false, 1e6f, "from 0.001 to 1000000"}, bw);
+    bd.drag = num(b, "drag", 0, kNotNegative, bw);
+    bd.angular_drag = num(b, "angular_drag", 0.05f, kNotNegative, bw);
     bd.gravity = flag(b, "gravity", true, bw);
     bd.kinematic = flag(b, "kinematic", false, bw);
     if (b.contains("freeze_rotation")) {
@@ -145,9 +155,12 @@ void Content::Parser::parse_colliders(const json& cs, ObjectDesc& d, const std::
         else
             throw ContentError(cw + ": unknown shape " + quote(shape));
         cd.size = vecn<3>(c, "size", vec3(1), cw);
+        if (!(cd.size.x > 0 && cd.size.y > 0 && cd.size.z > 0))
+            throw ContentError(cw + ": \"size\" must be above 0 on every axis, not " +
+                               c["size"].dump());
         cd.center = vecn<3>(c, "center", vec3(0), cw);
-        cd.radius = num(c, "radius", 0.5f, cw);
-        cd.height = num(c, "height", 2.0f, cw);
+        cd.radius = num(c, "radius", 0.5f, kPositive, cw);
+        cd.height = num(c, "height", 2.0f, kPositive, cw);
         cd.trigger = flag(c, "trigger", false, cw);
         cd.enabled = flag(c, "enabled", true, cw);
         d.colliders.push_back(cd);
@@ -166,6 +179,9 @@ void Content::Parser::parse_renderer(const json& r, ObjectDesc& d, const std::st
     rd.color = vecn<4>(r, "color", vec4(1), rw);
     rd.emission = vecn<3>(r, "emission", vec3(0), rw);
     rd.texture = str(r, "texture", "", rw);
+    if (!rd.texture.empty() && !is_content_path(rd.texture))
+        throw ContentError(rw + ": the texture path " + quote(rd.texture) +
+                           " must stay inside the content folder (relative, no \"..\")");
     if (!rd.texture.empty() && !content.dir_.empty() && !fs::exists(content.dir_ / rd.texture))
         throw ContentError(rw + ": texture " + quote(rd.texture) + " does not exist");
     d.renderer = rd;
@@ -175,9 +191,11 @@ void Content::Parser::parse_camera(const json& c, ObjectDesc& d, const std::stri
     const std::string cw = w + ": camera";
     check_keys(c, {"fov", "near", "far"}, cw);
     Camera cam;
-    cam.fov = num(c, "fov", 60, cw);
-    cam.near_plane = num(c, "near", 0.1f, cw);
+    cam.fov = num(c, "fov", 60, Range{0, true, 179, "above 0 and at most 179"}, cw);
+    cam.near_plane = num(c, "near", 0.1f, kPositive, cw);
     cam.far_plane = num(c, "far", 500, cw);
+    if (!(cam.far_plane > cam.near_plane))
+        throw ContentError(cw + ": \"far\" must be beyond \"near\"");
     d.camera = cam;
 }
 
@@ -186,7 +204,7 @@ void Content::Parser::parse_text3d(const json& t, ObjectDesc& d, const std::stri
     check_keys(t, {"text", "size", "color"}, tw);
     Text3D td;
     td.text = str(t, "text", "", tw);
-    td.size = num(t, "size", 1, tw);
+    td.size = num(t, "size", 1, kPositive, tw);
     td.color = vecn<4>(t, "color", vec4(1), tw);
     d.text3d = td;
 }
@@ -206,7 +224,7 @@ void Content::Parser::parse_ui(const json& u, ObjectDesc& d, const std::string& 
     e.size = vecn<2>(u, "size", vec2(200, 60), uw);
     e.has_text = u.contains("text");
     e.text = str(u, "text", "", uw);
-    e.font_size = num(u, "font_size", 24, uw);
+    e.font_size = num(u, "font_size", 24, kPositive, uw);
     e.color = vecn<4>(u, "color", vec4(1), uw);
     e.has_image = u.contains("image");
     e.image = vecn<4>(u, "image", vec4(0), uw);
@@ -248,11 +266,15 @@ void Content::Parser::parse_audio(const json& a, ObjectDesc& d, const std::strin
     AudioDesc ad;
     const std::string clip = str(a, "clip", "", aw);
     if (!clip.empty()) {
-        ad.clip = content.clip(clip);
+        try {
+            ad.clip = content.clip(clip);
+        } catch (const ContentError& e) {
+            throw ContentError(aw + ": " + e.what());
+        }
         if (!ad.clip) throw ContentError(aw + ": the sound " + quote(clip) + " does not exist");
     }
     ad.loop = flag(a, "loop", false, aw);
-    ad.volume = num(a, "volume", 1, aw);
+    ad.volume = num(a, "volume", 1, Range{0, false, 1, "from 0 to 1"}, aw);
     ad.play_on_start = flag(a, "play_on_start", false, aw);
     d.audio = ad;
 }
@@ -306,6 +328,14 @@ void Content::Parser::parse_instance(const json& j, ObjectDesc& d, const std::st
     check_keys(j, {"id", "name", "prefab", "position", "rotation", "scale", "active", "keep_alive"},
                w);
     const std::string path = str(j, "prefab", "", w);
+    // A field may name the template it belongs to (it spawns copies later); a placement may not.
+    const auto& loading = content.loading_;
+    if (auto at = std::find(loading.begin(), loading.end(), path); at != loading.end()) {
+        std::string cycle;
+        for (auto it = at; it != loading.end(); ++it) cycle += *it + " -> ";
+        throw ContentError(w + ": the template " + quote(path) + " places itself (" + cycle + path +
+                           ")");
+    }
     Prefab p;
     try {
         p = content.prefab(path);
@@ -313,6 +343,7 @@ void Content::Parser::parse_instance(const json& j, ObjectDesc& d, const std::st
         throw ContentError(w + ": prefab " + quote(path) + ": " + e.what());
     }
     if (!p || !p->root) throw ContentError(w + ": the prefab " + quote(path) + " does not exist");
+    count(content.expanded_.at(path), w);
     const ObjectDesc& root = *p->root;
     d.instance = p;
     d.tag = root.tag;

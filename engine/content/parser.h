@@ -20,12 +20,14 @@ struct Content::Parser {
     };
     std::vector<Pending> objects;  // every object of the file, children before their parent
     std::vector<Use> uses;         // what the file's components name, for validate_all
+    std::uint64_t built = 0;       // objects the file builds, templates' copies counted in full
 
     void parse_object(const nlohmann::json& j, ObjectDesc& d, const std::string& parent_path);
     // Fields, "#id" references and buttons, once every object of the file is known.
     void check();
 
 private:
+    void count(std::uint64_t n, const std::string& where);
     std::string where_of(const ObjectDesc& d, const std::string& path) const;
     void parse_instance(const nlohmann::json& j, ObjectDesc& d, const std::string& w);
     void parse_basics(const nlohmann::json& j, ObjectDesc& d, const std::string& w);

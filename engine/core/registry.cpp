@@ -140,6 +140,12 @@ int to_int(const json& j) {
                      ", not " + j.dump());
 }
 
+float finite(const json& j) {
+    const float f = j.get<float>();
+    if (!std::isfinite(f)) throw FieldError("must be a finite number, not " + j.dump());
+    return f;
+}
+
 }  // namespace detail
 
 Prefab FieldTraits<Prefab>::from(const json& j, FieldContext& ctx) {

@@ -122,7 +122,8 @@ FieldError lacks_part(std::string_view id, FieldType part);
 bool has_part(const GameObject& obj, FieldType part);
 // The value as an int when it is a whole number from lo to hi; with allow_float, 3.0 counts.
 std::optional<int> whole(const json& j, int lo, int hi, bool allow_float);
-int to_int(const json& j);  // an int field's value; throws FieldError
+int to_int(const json& j);    // an int field's value; throws FieldError
+float finite(const json& j);  // a number as a float; throws FieldError when that is not finite
 }  // namespace detail
 
 template <>
@@ -145,7 +146,7 @@ struct FieldTraits<float> {
     static constexpr FieldType type = FieldType::Float;
     static float from(const json& j, FieldContext&) {
         detail::expect(j.is_number(), "a number");
-        return j.get<float>();
+        return detail::finite(j);
     }
     static json to(float v) { return v; }
 };
@@ -167,7 +168,7 @@ struct VecTraits {
         V v;
         for (int i = 0; i < N; ++i) {
             detail::expect(j[i].is_number(), "an array of numbers");
-            v[i] = j[i].template get<float>();
+            v[i] = detail::finite(j[i]);
         }
         return v;
     }

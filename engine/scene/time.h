@@ -13,6 +13,9 @@ struct Time {
     std::int64_t frame = 0;  // frames run so far; the current frame's number inside a frame
     float accumulator = 0;
     static constexpr float max_delta = 1.0f / 3.0f;
+    // Physics steps one frame may take: a longest frame of the shortest step content may set
+    // (1/3 s of 1 ms steps) fits, so only a step set from code past that range meets it.
+    static constexpr int max_steps = 400;
 };
 
 }  // namespace engine

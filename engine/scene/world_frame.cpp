@@ -179,7 +179,13 @@ void World::frame(float real_seconds) {
         time_.accumulator += time_.frame_delta;
         // Allow a small tolerance so a frame of exactly one step is not lost to rounding.
         const float eps = time_.fixed_step * 1e-4f;
+        int steps = 0;
         while (time_.accumulator + eps >= time_.fixed_step) {
+            // A step too small to change the sum would never end the loop; the rest is dropped.
+            if (++steps > Time::max_steps) {
+                time_.accumulator = 0;
+                break;
+            }
             time_.accumulator -= time_.fixed_step;
             time_.delta = time_.fixed_step;
             physics_->step(time_.fixed_step);

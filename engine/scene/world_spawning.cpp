@@ -232,10 +232,18 @@ Prefab World::load_prefab(std::string_view path) {
 
 ClipRef World::load_clip(std::string_view path) {
     const std::string key(path);
-    ClipRef c = content_ ? content_->clip(key) : nullptr;
+    ClipRef c;
+    std::string why = "no such resource";
+    if (content_) {
+        try {
+            c = content_->clip(key);
+        } catch (const ContentError& e) {  // a path that leaves the content folder
+            why = e.what();
+        }
+    }
     if (!c && std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
         warned_.push_back(key);
-        log_.warn("sound \"" + key + "\": no such resource");
+        log_.warn("sound \"" + key + "\": " + why);
     }
     return c;
 }

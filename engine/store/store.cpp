@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +147,23 @@ bool StoreFiles::close(int fd) {
 
 bool StoreFiles::link(const fs::path& from, const fs::path& to) {
     return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+namespace {
+
+std::set<std::string, std::less<>>& finite_keys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+}  // namespace
+
+void declare_finite_key(std::string key) {
+    finite_keys().insert(std::move(key));
+}
+
+bool must_be_finite(std::string_view key) {
+    return finite_keys().count(key) != 0;
 }
 
 bool StoreFiles::copy(const fs::path& from, const fs::path& to) {
@@ -323,7 +341,8 @@ Store::Load Store::load_file(const fs::path& p) {
     if (ok) {
         for (const auto& [k, v] : body["floats"].items()) {
             float f;
-            if (!float_from_json(v, f) || loaded.count(k)) {
+            if (!float_from_json(v, f) || loaded.count(k) ||
+                (!std::isfinite(f) && must_be_finite(k))) {
                 ok = false;
                 break;
             }

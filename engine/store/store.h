@@ -76,6 +76,11 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// Float keys that must hold a finite value: a file with NaN or inf under one is damaged and set
+// aside (a count that is NaN would stay NaN forever). Declared by the game before stores open.
+void declare_finite_key(std::string key);
+bool must_be_finite(std::string_view key);
+
 // $XDG_DATA_HOME/zedfront, or ~/.local/share/zedfront.
 std::filesystem::path default_data_dir();
 

@@ -1,5 +1,7 @@
 #include "game/audio/soundonstart.h"
 
+#include <limits>
+
 #include "engine/core/registry.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
@@ -10,8 +12,17 @@ void soundonstart::reflect(engine::ClassBuilder<soundonstart>& b) {
     b.field("st", &soundonstart::st);
 }
 
+namespace {
+
+// The next start count; a stored count at the top stays there.
+int next_count(int stored) {
+    return stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+}
+
+}  // namespace
+
 void soundonstart::start() {
-    st = world().store().get_int(vocab::key::st) + 1;
+    st = next_count(world().store().get_int(vocab::key::st));
 }
 
 void soundonstart::update() {
@@ -20,7 +31,7 @@ void soundonstart::update() {
     // A count of 1 or less means this is the first run.
     if (store.get_int(vocab::key::st) <= 1) {
         store.set_float(vocab::key::vol, 1);
-        st = store.get_int(vocab::key::st) + 1;
+        st = next_count(store.get_int(vocab::key::st));
     }
 }
 

@@ -11,14 +11,22 @@ using engine::vec2;
 
 namespace {
 constexpr int kMaxCells = 400 * 400;  // a level larger than this is walked more coarsely
+
+// A cell coordinate from a floored or ceiled float. A position that is not finite (a body the
+// physics lost) or far off any grid gives -1 or a coordinate past every edge, never an
+// undefined conversion; callers treat both as off the grid.
+int coord(float v) {
+    if (!(v >= -1.0f)) return -1;  // NaN too
+    return v < 1e6f ? static_cast<int>(v) : 1000000;
 }
+}  // namespace
 
 void BotGrid::build(const std::vector<Footprint>& solids, vec2 lo, vec2 hi, float clearance) {
     lo -= vec2(2 * kCell);
     hi += vec2(2 * kCell);
     origin_ = lo;
-    w_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kCell)));
-    h_ = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / kCell)));
+    w_ = std::max(1, coord(std::ceil((hi.x - lo.x) / kCell)));
+    h_ = std::max(1, coord(std::ceil((hi.y - lo.y) / kCell)));
     while (static_cast<long>(w_) * h_ > kMaxCells) {
         w_ = std::max(1, w_ / 2);
         h_ = std::max(1, h_ / 2);
@@ -28,10 +36,10 @@ void BotGrid::build(const std::vector<Footprint>& solids, vec2 lo, vec2 hi, floa
     for (const Footprint& f : solids) {
         const vec2 a = f.min - vec2(clearance), b = f.max + vec2(clearance);
         int x0, z0, x1, z1;
-        x0 = std::max(0, static_cast<int>(std::floor((a.x - origin_.x) / kCell)));
-        z0 = std::max(0, static_cast<int>(std::floor((a.y - origin_.y) / kCell)));
-        x1 = std::min(w_ - 1, static_cast<int>(std::floor((b.x - origin_.x) / kCell)));
-        z1 = std::min(h_ - 1, static_cast<int>(std::floor((b.y - origin_.y) / kCell)));
+        x0 = std::max(0, coord(std::floor((a.x - origin_.x) / kCell)));
+        z0 = std::max(0, coord(std::floor((a.y - origin_.y) / kCell)));
+        x1 = std::min(w_ - 1, coord(std::floor((b.x - origin_.x) / kCell)));
+        z1 = std::min(h_ - 1, coord(std::floor((b.y - origin_.y) / kCell)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 const vec2 c = centre(x, z);
@@ -49,8 +57,8 @@ void BotGrid::add_cost(vec2 at, float radius, float extra) {
 }
 
 bool BotGrid::cell_of(vec2 p, int& x, int& z) const {
-    x = static_cast<int>(std::floor((p.x - origin_.x) / kCell));
-    z = static_cast<int>(std::floor((p.y - origin_.y) / kCell));
+    x = coord(std::floor((p.x - origin_.x) / kCell));
+    z = coord(std::floor((p.y - origin_.y) / kCell));
     return x >= 0 && z >= 0 && x < w_ && z < h_;
 }
 
@@ -66,7 +74,7 @@ bool BotGrid::blocked(vec2 p) const {
 
 bool BotGrid::clear_line(vec2 a, vec2 b, bool avoid_cost) const {
     const float len = glm::length(b - a);
-    const int steps = std::max(1, static_cast<int>(std::ceil(len / (kCell * 0.5f))));
+    const int steps = std::max(1, coord(std::ceil(len / (kCell * 0.5f))));
     for (int i = 0; i <= steps; ++i) {
         const vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
         int x, z;
@@ -94,8 +102,8 @@ std::vector<vec2> BotGrid::path(vec2 from, vec2 to) const {
     if (!cell_of(from, sx, sz)) return {};
     const int start = nearest_open(sx, sz);
     if (start < 0) return {};
-    tx = std::clamp(static_cast<int>(std::floor((to.x - origin_.x) / kCell)), 0, w_ - 1);
-    tz = std::clamp(static_cast<int>(std::floor((to.y - origin_.y) / kCell)), 0, h_ - 1);
+    tx = std::clamp(coord(std::floor((to.x - origin_.x) / kCell)), 0, w_ - 1);
+    tz = std::clamp(coord(std::floor((to.y - origin_.y) / kCell)), 0, h_ - 1);
     const int goal_cell = index(tx, tz);
 
     const std::size_t n = blocked_.size();

@@ -68,7 +68,14 @@ CampaignResult play_campaign(const CampaignOptions& o) {
 
     CampaignFrames host(o, world, result);
     session::FrameDriver(host, std::max<std::int64_t>(o.max_frames, 0)).run();
-    world.store().save();
+    engine::Store& store = world.store();
+    if (!store.save())
+        result.not_saved = "the store in " + o.data + " could not be saved" +
+                           (store.not_saving().empty() ? "" : ": " + store.not_saving());
+    result.store_warnings.assign(
+        store.warnings().begin() +
+            static_cast<std::ptrdiff_t>(std::min(started.store_warnings, store.warnings().size())),
+        store.warnings().end());
     host.driver.flush(world);
     result.rows = host.driver.rows();
     result.finished = host.driver.finished();

@@ -33,6 +33,9 @@ struct CampaignResult {
     bool finished = false;  // the ending was reached after the last level
     std::int64_t frames = 0;
     std::string error;  // content or store trouble; nothing was played
+    // What the store said while the bot played, and why its last save failed (empty: saved).
+    std::vector<std::string> store_warnings;
+    std::string not_saved;
 };
 
 CampaignResult play_campaign(const CampaignOptions& o);

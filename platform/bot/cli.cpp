@@ -152,6 +152,18 @@ not, 2 for bad arguments, content or data folder.
         return 2;
     }
     write_table(out, r.rows, true);
+    // As the plain runner: a campaign that could not be saved is no success.
+    auto one_line = [](std::string s) {
+        for (char& c : s)
+            if (c == '\n') c = ' ';
+        return s;
+    };
+    for (const std::string& w : r.store_warnings)
+        err << kProgram << ": warning: " << one_line(w) << "\n";
+    if (!r.not_saved.empty()) {
+        err << kProgram << ": error: " << one_line(r.not_saved) << "\n";
+        return 1;
+    }
     bool all_won = true;
     for (const Row& row : r.rows) all_won = all_won && row.won;
     if (!r.finished) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/window.h"
 #include "platform/render/ads_overlay.h"
+#include "platform/render/font.h"
 #include "platform/render/presenter.h"
 #include "platform/session/frames.h"
 #include "platform/session/input_script.h"
@@ -237,13 +239,18 @@ int DesktopRun::open_window() {
     wo.fullscreen = o.fullscreen;
     wo.vsync = !scripted || paced;
     std::string error;
-    // A font asked for by name must be there: checked before a window opens, not found as an
-    // absence of text.
+    // A font asked for by name must be there and be a font: checked before a window opens, not
+    // found as an absence of text.
     if (!o.font.empty()) {
         errno = 0;
         if (!std::ifstream(o.font, std::ios::binary))
             return fail(
                 2, "--font " + o.font + ": " + (errno ? std::strerror(errno) : "cannot be read"));
+    }
+    if (const char* env = std::getenv("ZEDFRONT_FONT"); !o.font.empty() || (env && *env)) {
+        const std::string named = render::font_file(o.font).string();
+        if (const std::string why = render::font_problem(named); !why.empty())
+            return fail(2, (o.font.empty() ? "ZEDFRONT_FONT " : "--font ") + named + ": " + why);
     }
     if (!window.open(wo, error)) return fail(2, error);
     std::string font_warning;

@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "platform/session/output_file.h"
+
 namespace desktop {
 
 bool write_screenshot(const std::filesystem::path& file, glm::ivec2 size, std::string& error) {
@@ -30,17 +32,19 @@ bool write_screenshot(const std::filesystem::path& file, glm::ivec2 size, std::s
             dst[i + 3] = 255;
         }
     }
-    // Written beside the target and renamed, so a reader never sees half a picture.
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    if (!stbi_write_png(tmp.string().c_str(), size.x, size.y, 4, flipped.data(), int(row))) {
-        error = "cannot write " + tmp.string();
+    // A regular file is written beside itself and renamed, so a reader never sees half a
+    // picture; a device or FIFO is written into.
+    const session::OutputFile out = session::output_file(file.string());
+    if (!stbi_write_png(out.write_to.c_str(), size.x, size.y, 4, flipped.data(), int(row))) {
+        error = "cannot write " + out.write_to;
         return false;
     }
+    if (out.target.empty()) return true;
     std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
+    std::filesystem::rename(out.write_to, out.target, ec);
     if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+        error = "cannot write " + out.target + ": " + ec.message();
+        std::filesystem::remove(out.write_to, ec);
         return false;
     }
     return true;

@@ -9,8 +9,8 @@
 //
 // Exit status: 0 done; 2 bad arguments, script, scene, content or watch (one line on `err`, no
 // trace written); 1 the run itself failed (game code threw, the trace or store could not be
-// written). With --trace the trace goes to FILE.tmp and is renamed to FILE when the run ends;
-// without it, to `out`.
+// written). With --trace the trace goes to FILE.tmp and is renamed to FILE when the run ends
+// (a device or FIFO named as FILE is written into instead); without it, to `out`.
 #include <cstdint>
 #include <optional>
 #include <ostream>

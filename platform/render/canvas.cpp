@@ -178,6 +178,20 @@ void Canvas::disc(vec2 c, float r, vec4 color) {
          color, 2);
 }
 
+// The text up to kMaxTextChars code points (lead bytes counted), never splitting one.
+std::string_view Canvas::capped(std::string_view utf8) {
+    if (utf8.size() <= kMaxTextChars) return utf8;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == kMaxTextChars) {
+            ++capped_;
+            return utf8.substr(0, i);
+        }
+    }
+    return utf8;
+}
+
 void Canvas::text_line(std::string_view utf8, vec2 pen, float px, vec4 color) {
     if (!font_) return;
     GlyphQuad q;
@@ -209,7 +223,7 @@ void Canvas::text_box(std::string_view utf8, vec2 mn, vec2 mx, float px, vec4 co
             text_box(utf8, mn + d, mx + d, px,
                      vec4(vec3(outline_color), outline_color.w * color.w));
     }
-    const auto lines = font_->wrap(utf8, px, mx.x - mn.x);
+    const auto lines = font_->wrap(capped(utf8), px, mx.x - mn.x);
     const float lh = font_->line_height(px);
     const float block = lh * float(lines.size());
     // First baseline so the block of lines sits in the middle of the box.
@@ -227,7 +241,7 @@ void Canvas::text_world(std::string_view utf8, const glm::mat4& model, float siz
     // Lay out in pixels at the baked size, then map pixels to world units of the object.
     const float px = Font::kBaked;
     const float k = size / font_->line_height(px);
-    const auto lines = font_->wrap(utf8, px, 0);
+    const auto lines = font_->wrap(capped(utf8), px, 0);
     const float lh = font_->line_height(px);
     float base = lh * float(lines.size()) * 0.5f - font_->ascent(px);
     const std::size_t first = verts_.size();

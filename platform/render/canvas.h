@@ -3,6 +3,7 @@
 // pixels for the UI or in world space for 3D text. One draw call per flush.
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -45,6 +46,12 @@ public:
     // Text laid in the object's x-y plane, centred on its origin, lines `size` tall.
     void text_world(std::string_view utf8, const glm::mat4& model, float size, engine::vec4 color);
 
+    // Texts are drawn up to this many characters: a text of megabytes would otherwise cost
+    // gigabytes of glyphs and seconds a frame.
+    static constexpr std::size_t kMaxTextChars = 4096;
+    // Texts cut short since the last call (the caller warns about them).
+    int take_capped() { return std::exchange(capped_, 0); }
+
     void flush();  // draws what was queued since begin_*
     int draw_calls() const { return draw_calls_; }
     void reset_stats() { draw_calls_ = 0; }
@@ -59,6 +66,8 @@ private:
         float hx, hy, radius, soft;  // rounded box
         float ring;
     };
+    std::string_view capped(std::string_view utf8);
+    int capped_ = 0;
     void quad(engine::vec3 a, engine::vec3 b, engine::vec3 c, engine::vec3 d, engine::vec2 uv0,
               engine::vec2 uv1, engine::vec4 color, float mode, engine::vec4 shape = {},
               float ring = 0);

@@ -20,21 +20,62 @@ std::filesystem::path font_file(const std::string& override_path) {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-bool Font::load(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+std::uint32_t be(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Where the first font starts, or -1. stb_truetype trusts the file: it is given only a file
+// whose header, table directory and tables lie inside it.
+int font_offset(const std::vector<unsigned char>& ttf) {
+    if (ttf.size() < 16) return -1;  // what stb reads to find the font
+    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset < 0) return -1;
+    const std::size_t n = ttf.size(), at = static_cast<std::size_t>(offset);
+    if (at > n || n - at < 12) return -1;
+    const std::size_t tables = be(&ttf[at + 4], 2);
+    if ((n - at - 12) / 16 < tables) return -1;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const unsigned char* entry = &ttf[at + 12 + 16 * i];
+        const std::size_t start = be(entry + 8, 4), length = be(entry + 12, 4);
+        if (start > n || length > n - start) return -1;
+    }
+    return offset;
+}
+
+// The file's bytes and the font's offset in them, or the reason there is no font.
+std::string read_font(const std::filesystem::path& file, std::vector<unsigned char>& ttf,
+                      int& offset) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "font " + file.string() +
-                " cannot be read (install fonts-dejavu-core or set "
-                "ZEDFRONT_FONT)";
-        return false;
-    }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+    if (!in)
+        return "font " + file.string() +
+               " cannot be read (install fonts-dejavu-core or set ZEDFRONT_FONT)";
+    ttf.assign(std::istreambuf_iterator<char>(in), {});
+    offset = font_offset(ttf);
     stbtt_fontinfo info;
-    if (ttf.empty() ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        error = "font " + file.string() + " is not a TrueType font";
-        return false;
-    }
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset))
+        return file.string() + " is not a TrueType font";
+    return "";
+}
+
+}  // namespace
+
+std::string font_problem(const std::filesystem::path& file) {
+    std::vector<unsigned char> ttf;
+    int offset = -1;
+    return read_font(file, ttf, offset);
+}
+
+bool Font::load(const std::filesystem::path& file, std::string& error) {
+    std::vector<unsigned char> ttf;
+    int offset = -1;
+    error = read_font(file, ttf, offset);
+    if (!error.empty()) return false;
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, ttf.data(), offset);
     std::vector<std::uint8_t> atlas(std::size_t(kAtlas) * kAtlas);
     std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
     stbtt_pack_context pc;

@@ -13,6 +13,11 @@ namespace render {
 // The font file: `override` when given, else $ZEDFRONT_FONT, else DejaVu Sans where Debian puts it.
 std::filesystem::path font_file(const std::string& override_path);
 
+// Empty when `file` can be read and holds a TrueType font whose tables lie inside it; otherwise
+// why not ("FILE is not a TrueType font", ...). Needs no GL: a program checks a named font before
+// its window opens.
+std::string font_problem(const std::filesystem::path& file);
+
 struct GlyphQuad {
     engine::vec2 min, max;        // pixels, y up, relative to the pen on the baseline
     engine::vec2 uv_min, uv_max;  // in the atlas

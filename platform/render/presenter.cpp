@@ -41,6 +41,11 @@ void Presenter::draw(engine::World& world, glm::ivec2 size, const ui::Held& held
     paint_ui(canvas_, layout_, held, {&icons_, &textures_, &world.log()});
     if (overlay) overlay->draw(canvas_, engine::vec2(size), layout_.scale());
     canvas_.flush();
+    if (canvas_.take_capped() > 0 && !warned_long_text_) {
+        warned_long_text_ = true;
+        world.log().warn("a text longer than " + std::to_string(Canvas::kMaxTextChars) +
+                         " characters is drawn cut short");
+    }
     draw_calls_ = scene_.stats().draw_calls + (canvas_.draw_calls() - text3d);
 }
 

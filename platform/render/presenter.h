@@ -50,6 +50,7 @@ public:
     const RenderStats& scene_stats() const { return scene_.stats(); }
 
 private:
+    bool warned_long_text_ = false;  // once a run
     Font font_;
     Canvas canvas_;
     Textures textures_;

@@ -1,5 +1,8 @@
 #include "platform/render/textures.h"
 
+#include <algorithm>
+#include <string>
+
 #include <stb_image.h>
 
 #include "engine/base/log.h"
@@ -31,9 +34,20 @@ GLuint Textures::get(const std::string& path, engine::Log& log) {
     int w = 0, h = 0, n = 0;
     // Image rows run top down; texture rows bottom up.
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    GLint gl_max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl_max);
+    const int side = gl_max > 0 ? std::min(kMaxSide, int(gl_max)) : kMaxSide;
+    // The header alone says how large the picture is, before anything is decoded.
+    const bool known = stbi_info(file.string().c_str(), &w, &h, &n) != 0;
+    const bool too_large = known && (w > side || h > side);
+    unsigned char* px =
+        known && !too_large ? stbi_load(file.string().c_str(), &w, &h, &n, 4) : nullptr;
     GLuint t = white();
-    if (!px) {
+    if (too_large) {
+        log.warn("texture \"" + path + "\" (" + file.string() + ") is " + std::to_string(w) +
+                 " x " + std::to_string(h) + " pixels, more than " + std::to_string(side) +
+                 " on a side; drawn without it");
+    } else if (!px) {
         log.warn("texture \"" + path + "\" does not load (" + stbi_failure_reason() +
                  "); drawn without it");
     } else {

@@ -20,6 +20,9 @@ public:
     // (one warning per path).
     GLuint get(const std::string& path, engine::Log& log);
     GLuint white();
+    // Images larger than this on a side (or than the GL allows) are refused with a warning: a
+    // 1 MB file of 16384 x 16384 pixels would take a gigabyte.
+    static constexpr int kMaxSide = 4096;
 
 private:
     std::filesystem::path root_;

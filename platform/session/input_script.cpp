@@ -219,6 +219,8 @@ InputScript InputScript::parse(std::istream& in, const std::string& display_name
             if (ec != std::errc() || end != w[0].data() + w[0].size())
                 bad("the line must start with a frame number, not " + quote(w[0]));
             if (frame < 0) bad("frame numbers count from 1 (0 for the start), not " + w[0]);
+            if (frame > kMaxScriptFrame)
+                bad("frame numbers go up to " + std::to_string(kMaxScriptFrame) + ", not " + w[0]);
             if (w.size() < 2) bad("an event must follow the frame number");
             if (frame == 0) {
                 parse_start(w[1], {w.begin() + 2, w.end()}, s.start_);

@@ -12,6 +12,8 @@
 //   dt SECONDS                 this frame lasts SECONDS (a 32-bit float) instead of the fixed step
 //   screen W H                 the screen is W x H pixels from this frame on
 //
+// Frame numbers go up to kMaxScriptFrame: a line past it is an error, not a replay of years.
+//
 // Frame 0 holds what a run starts from, as a recording writes it (each at most once but store-*):
 //   0 seed N    0 scene NAME    0 store-int KEY N    0 store-float KEY X
 //
@@ -37,6 +39,9 @@ class World;
 }
 
 namespace session {
+
+// Ten million frames: 46 hours at 60 frames a second.
+inline constexpr std::int64_t kMaxScriptFrame = 10'000'000;
 
 // "FILE:LINE: what is wrong"
 struct ScriptError : std::runtime_error {

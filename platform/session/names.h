@@ -2,6 +2,8 @@
 // Checks on names that come from outside (command lines, scripts) before they reach the game.
 #include <string_view>
 
+#include "engine/content/names.h"
+
 namespace session {
 
 // Well-formed UTF-8 (no stray continuation bytes, overlong forms, surrogates or code points above
@@ -38,10 +40,9 @@ inline bool valid_utf8(std::string_view s) {
     return true;
 }
 
-// A scene is named by its file under scenes/ without the ".json": a name, never a path.
+// The content loader's rule, so a name refused here is refused in a build list too.
 inline bool is_scene_name(std::string_view s) {
-    return !s.empty() && s != "." && s != ".." &&
-           s.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return engine::is_scene_name(s);
 }
 
 }  // namespace session

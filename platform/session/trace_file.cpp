@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/scene/world.h"
+#include "platform/session/output_file.h"
 #include "platform/session/trace.h"
 
 namespace session {
@@ -20,7 +21,9 @@ bool TraceFile::open() {
         error_ = file_ + " is a folder";
         return false;
     }
-    tmp_ = file_ + ".tmp";
+    const OutputFile where = output_file(file_);
+    tmp_ = where.write_to;
+    target_ = where.target;
     errno = 0;
     stream_.open(tmp_, std::ios::binary | std::ios::trunc);
     if (!stream_) {
@@ -72,12 +75,12 @@ bool TraceFile::commit() {
     std::error_code ec;
     if (stream_.fail()) {
         error_ = tmp_ + ": " + std::strerror(errno ? errno : EIO);
-    } else {
-        fs::rename(tmp_, file_, ec);
-        if (ec) error_ = "cannot rename " + tmp_ + " to " + file_ + ": " + ec.message();
+    } else if (!target_.empty()) {
+        fs::rename(tmp_, target_, ec);
+        if (ec) error_ = "cannot rename " + tmp_ + " to " + target_ + ": " + ec.message();
     }
     if (error_.empty()) return true;
-    fs::remove(tmp_, ec);  // closed already: the destructor would leave it
+    if (!target_.empty()) fs::remove(tmp_, ec);  // closed already: the destructor would leave it
     return false;
 }
 
@@ -85,7 +88,7 @@ TraceFile::~TraceFile() {
     if (stream_.is_open()) {
         stream_.close();
         std::error_code ec;
-        fs::remove(tmp_, ec);
+        if (!target_.empty()) fs::remove(tmp_, ec);  // never the device or FIFO written into
     }
 }
 

@@ -2,7 +2,7 @@
 // A run's trace as both programs write it: one line a world frame with the watched values and the
 // frame's log lines (lines logged between frames, such as the scene load's or a script's notices,
 // belong to the next frame). To a stream, or to FILE.tmp that is put in place as FILE only when
-// the run has ended well.
+// the run has ended well; a device or FIFO named as FILE is written straight into.
 #include <cstdint>
 #include <fstream>
 #include <ostream>
@@ -39,6 +39,7 @@ private:
     std::ostream* out_;
     void note_failure();
     std::string file_, tmp_, error_;
+    std::string target_;  // what tmp_ becomes at commit; empty when tmp_ is FILE itself
     std::ofstream stream_;
     std::size_t seen_ = 0;  // log lines of the last frame already written
     std::vector<std::string> pending_;

@@ -153,6 +153,7 @@ TEST_F(SoundSwitch, DefaultForcesSoundOnOnlyAtTheFirstRun) {
         {0, 0, 2, 1},  // first run, or every key deleted
         {2, 0, 3, 0},  // the second run leaves a switched-off sound off
         {7, 1, 8, 1},
+        {2147483647, 0, 2147483647, 0},  // a stored count at the top does not wrap to a first run
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.st);

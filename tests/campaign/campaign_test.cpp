@@ -1,13 +1,17 @@
 // The bot plays the campaign from an empty data folder, through a player's input only, and wins
 // every level of the build list in order, at the first attempt.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -260,6 +264,25 @@ TEST(BotGrid, DiagonalStepsNeverCutPastABlockedCorner) {
         EXPECT_EQ(path.back(), c.to);
         EXPECT_FALSE(cuts(g, c.from, path));
     }
+
+// A player the physics lost (NaN or inf position) is off the grid: no path, no clear line, and
+// no undefined float-to-int conversion on the way (the sanitizer build stops on one).
+TEST(BotGrid, PositionsThatAreNotFiniteAreOffTheGrid) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    bot::BotGrid g;
+    g.build({{{-1, -1}, {1, 1}}, {{nan, 0}, {inf, inf}}}, {-10, -10}, {10, 10}, 0.4f);
+    EXPECT_TRUE(g.blocked({0, 0}));
+    for (vec2 bad : {vec2(nan, 0), vec2(0, inf), vec2(-inf, -inf), vec2(3e38f, 0)}) {
+        EXPECT_TRUE(g.blocked(bad));
+        EXPECT_TRUE(g.path(bad, {5, 5}).empty());
+        EXPECT_FALSE(g.clear_line({5, 5}, bad));
+        EXPECT_FALSE(g.path({5, -5}, bad).empty()) << "toward the nearest reachable cell";
+    }
+    bot::BotGrid lost;
+    lost.build({}, {nan, nan}, {inf, inf}, 0.4f);
+    EXPECT_GE(lost.width(), 1);
+    EXPECT_GE(lost.height(), 1);
 }
 
 // The command line: what it refuses, and that a run it cannot finish says so in its status.
@@ -293,6 +316,33 @@ TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
             EXPECT_EQ(out.str().rfind("level\tseed\twon", 0), 0u) << out.str();
         }
     }
+    fs::remove_all(data);
+}
+
+// A campaign whose saves fail says why and fails, as the plain runner does. Files of more than
+// a few bytes cannot be written here, as on a full disk.
+TEST(BotCommandLine, FailedSavesAreReportedAndFailTheRun) {
+    const std::string data = fresh_data("nosave").string();
+    std::ostringstream out, err;
+    int status;
+    {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        status = bot::run_cli({"--bot", "--content", kContent, "--data", data, "--frames", "120"},
+                              out, err);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("warning: store: cannot save"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("File too large"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("error: the store in " + data + " could not be saved"),
+              std::string::npos)
+        << err.str();
     fs::remove_all(data);
 }
 

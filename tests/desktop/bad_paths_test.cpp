@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include "desktop_fixture.h"
 #include "platform/desktop/app.h"
 
@@ -19,6 +21,10 @@ TEST(ZedfrontPaths, UnusableDataFolderOrMissingFontStopsItWithTheReason) {
     TempContent content{json{{"t", {{"objects", json::array()}}}}};
     const std::string dir = content.dir().string();
     std::ofstream(content.dir() / "plain") << "a file, not a folder";
+    const std::string plain = dir + "/plain";
+    // A font's header whose table directory runs past the end of the file.
+    std::ofstream(content.dir() / "cut.ttf", std::ios::binary)
+        << std::string("\x00\x01\x00\x00\x7f\xff\x00\x00\x00\x00\x00\x00glyf", 16);
     struct {
         std::vector<std::string> args;
         const char* says;
@@ -26,6 +32,9 @@ TEST(ZedfrontPaths, UnusableDataFolderOrMissingFontStopsItWithTheReason) {
         {{"--data", dir + "/plain/data"}, "Not a directory"},
         {{"--data", dir + "/plain/data"}, "/plain/data"},
         {{"--font", "/nonexistent.ttf"}, "--font /nonexistent.ttf: No such file or directory"},
+        {{"--font", plain}, "is not a TrueType font"},
+        {{"--font", dir + "/cut.ttf"}, "cut.ttf is not a TrueType font"},
+        {{"--font", dir + "/project.json"}, "project.json is not a TrueType font"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = {"--content", dir, "--scene", "t", "--frames", "1"};
@@ -38,6 +47,16 @@ TEST(ZedfrontPaths, UnusableDataFolderOrMissingFontStopsItWithTheReason) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+    // The same font named by the environment.
+    ::setenv("ZEDFRONT_FONT", plain.c_str(), 1);
+    std::ostringstream out, err;
+    const int status = desktop::run_desktop(
+        {"--content", dir, "--scene", "t", "--frames", "1", "--data", dir + "/data"}, out, err);
+    ::unsetenv("ZEDFRONT_FONT");
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.str().find("ZEDFRONT_FONT " + plain + ": " + plain + " is not a TrueType font"),
+              std::string::npos)
+        << err.str();
 }
 
 }  // namespace

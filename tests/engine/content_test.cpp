@@ -125,6 +125,13 @@ TEST(Content, MissingResourceAtRunTimeWarnsOnceAndSpawnsNothing) {
     int warnings = 0;
     for (auto& l : w.log().all_lines()) warnings += l.find("Prefab/none") != std::string::npos;
     EXPECT_EQ(warnings, 1);
+    // A path out of the content folder, asked for by code, is the same: a warning, nothing more.
+    EXPECT_EQ(w.spawn("../../x", {0, 0, 0}, {1, 0, 0, 0}), nullptr);
+    EXPECT_EQ(w.load_clip("/etc/x"), nullptr);
+    int outside = 0;
+    for (auto& l : w.log().all_lines())
+        outside += l.find("inside the content folder") != std::string::npos;
+    EXPECT_EQ(outside, 2);
 }
 
 TEST(Content, ATemplatePlacedInASceneKeepsItsOwnReferences) {
@@ -443,4 +450,156 @@ TEST(Content, TheWorldTakesItsLayerSettingsFromTheProjectFile) {
             EXPECT_EQ(ray->object, w.find("floor"));
         }
     }
+}
+
+TEST(Content, AFixedStepOutsideItsRangeIsAnErrorNamingTheFileAndKey) {
+    for (const char* step : {"1e-30", "1e-45", "1e-7", "0.0009", "0.2", "1e308", "0", "-0.02"}) {
+        TempDir dir;
+        dir.write("project.json", std::string(R"({"fixed_step": )") + step + "}");
+        const std::string e = error_of([&] { engine::Content content(dir.path); });
+        EXPECT_NE(e.find("project.json"), std::string::npos) << step << ": " << e;
+        EXPECT_NE(e.find("\"fixed_step\" must be from 0.001 to 0.1"), std::string::npos)
+            << step << ": " << e;
+    }
+    for (const char* step : {"0.001", "0.02", "0.1"}) {
+        TempDir dir;
+        dir.write("project.json", std::string(R"({"fixed_step": )") + step + "}");
+        EXPECT_EQ(error_of([&] { engine::Content content(dir.path); }), "") << step;
+    }
+}
+
+// Numbers JSON holds that are not finite as floats, or outside a field's natural range.
+TEST(Content, FloatFieldsMustBeFiniteAndInRange) {
+    struct Bad {
+        const char* object;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Bad> cases = {
+        {R"({"name": "a", "position": [0, 1e308, 0]})", {"(a)", "\"position\"", "finite"}},
+        {R"({"name": "a", "rotation": [3.5e38, 0, 0]})", {"(a)", "\"rotation\"", "finite"}},
+        {R"({"name": "a", "scale": [1, 1, -1e39]})", {"(a)", "\"scale\"", "finite"}},
+        {R"({"name": "a", "colliders": [{"size": [1, 0, 1]}]})", {"collider 0", "\"size\""}},
+        {R"({"name": "a", "colliders": [{"size": [1, 1, -2]}]})", {"collider 0", "\"size\""}},
+        {R"({"name": "a", "colliders": [{"shape": "sphere", "radius": 0}]})", {"\"radius\""}},
+        {R"({"name": "a", "colliders": [{"shape": "capsule", "height": -1}]})", {"\"height\""}},
+        {R"({"name": "a", "body": {"drag": -0.1}})", {"(a): body", "\"drag\"", "0 or more"}},
+        {R"({"name": "a", "body": {"angular_drag": -1}})", {"body", "\"angular_drag\""}},
+        {R"({"name": "a", "body": {"mass": 1e-45}})", {"body", "\"mass\""}},
+        {R"({"name": "a", "body": {"mass": 1e39}})", {"body", "\"mass\""}},
+        {R"({"name": "a", "camera": {"near": 0}})", {"(a): camera", "\"near\""}},
+        {R"({"name": "a", "camera": {"near": 1, "far": 0.5}})", {"camera", "\"far\""}},
+        {R"({"name": "a", "camera": {"fov": 0}})", {"camera", "\"fov\""}},
+        {R"({"name": "a", "ui": {"font_size": 0}})", {"(a): ui", "\"font_size\""}},
+        {R"({"name": "a", "ui": {"font_size": -3}})", {"ui", "\"font_size\""}},
+        {R"({"name": "a", "text3d": {"size": 0}})", {"text3d", "\"size\""}},
+        {R"({"name": "a", "renderer": {"color": [1, 1, 1e300, 1]}})", {"renderer", "\"color\""}},
+        {R"({"name": "a", "audio": {"volume": 2}})", {"audio", "\"volume\""}},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"speed": 1e39}}]})",
+         {"(a)", "\"probe\"", "\"speed\"", "finite"}},
+    };
+    for (const auto& c : cases) {
+        auto content = std::make_shared<engine::Content>();
+        content->add_scene("s", {{"objects", {json::parse(c.object)}}});
+        const std::string e = error_of([&] { content->scene("s"); });
+        ASSERT_NE(e, "") << c.object;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(e.find(m), std::string::npos) << c.object << ": " << e;
+    }
+    // The edges that stay allowed.
+    auto content = std::make_shared<engine::Content>();
+    content->add_scene("s", {{"objects", json::parse(R"([{"name": "a", "scale": [0, 0, 0],
+        "body": {"mass": 0.001, "drag": 0}, "camera": {"near": 0.01, "far": 0.02},
+        "audio": {"volume": 0}, "colliders": [{"size": [0.001, 1, 1]}]}])")}});
+    EXPECT_EQ(error_of([&] { content->scene("s"); }), "");
+}
+
+// Seven levels of templates each placing ten of the next validate in a few lines; what they
+// build is counted before anything is built.
+TEST(Content, TemplatesThatFanOutPastTheObjectLimitAreRefused) {
+    TempDir dir;
+    dir.write("project.json", R"({"scenes": ["fan"]})");
+    for (int i = 0; i < 7; ++i) {
+        json kids = json::array();
+        for (int k = 0; k < 10; ++k)
+            kids.push_back({{"name", "k"}, {"prefab", "Prefab/f" + std::to_string(i + 1)}});
+        dir.write("resources/Prefab/f" + std::to_string(i) + ".json",
+                  json{{"name", "f"}, {"children", kids}}.dump());
+    }
+    dir.write("resources/Prefab/f7.json", R"({"name": "leaf"})");
+    dir.write("scenes/fan.json", R"({"objects": [{"name": "a", "prefab": "Prefab/f2"},
+                                                 {"name": "b", "prefab": "Prefab/f2"}]})");
+    engine::Content content(dir.path);
+    // f2 builds 111,111 objects: one copy loads, two in a scene do not, nor does f1 alone.
+    EXPECT_NE(content.prefab("Prefab/f2"), nullptr);
+    const std::string scene = error_of([&] { content.scene("fan"); });
+    EXPECT_NE(scene.find("fan.json"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("more than 200000 objects"), std::string::npos) << scene;
+    const std::string f1 = error_of([&] { content.prefab("Prefab/f1"); });
+    EXPECT_NE(f1.find("Prefab/f1.json"), std::string::npos) << f1;
+    const auto errors = content.validate_all();
+    EXPECT_EQ(errors.size(), 3u);  // the scene, f0 and f1
+    for (const auto& e : errors)
+        EXPECT_NE(e.find("more than 200000 objects"), std::string::npos) << e;
+}
+
+// Content names scenes and resources by the same rule as the command line: nothing outside the
+// content folder, whatever a build list, template, sound, animator or texture says.
+TEST(Content, PathsThatLeaveTheContentFolderAreRefusedEverywhere) {
+    TempDir outside;
+    outside.write("evil.json", R"({"objects": []})");
+    outside.write("x.json", R"({"name": "x"})");
+    const std::string up = "../" + outside.path.filename().string() + "/x";
+    const std::string abs = (outside.path / "x").string();
+    struct Bad {
+        std::string object;
+        std::string mentions;
+    };
+    const std::vector<Bad> cases = {
+        {R"({"name": "a", "prefab": ")" + up + R"("})", "template path"},
+        {R"({"name": "a", "prefab": ")" + abs + R"("})", "template path"},
+        {R"({"name": "a", "prefab": "Prefab/./x"})", "template path"},
+        {R"({"name": "a", "animator": ")" + up + R"("})", "animator path"},
+        {R"({"name": "a", "audio": {"clip": "../../x"}})", "sound path"},
+        {R"({"name": "a", "renderer": {"texture": "/etc/passwd"}})", "texture path"},
+        {R"({"name": "a", "renderer": {"texture": "textures/../../x.png"}})", "texture path"},
+        {R"({"name": "a", "components": [{"type": "probe", "fields": {"spawn": ")" + up +
+             R"("}}]})",
+         "template path"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("project.json", R"({"scenes": ["s"]})");
+        dir.write("scenes/s.json", R"({"objects": [)" + c.object + "]}");
+        engine::Content content(dir.path);
+        const auto errors = content.validate_all();
+        ASSERT_EQ(errors.size(), 1u) << c.object;
+        EXPECT_NE(errors[0].find("(a)"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];
+    }
+    for (const std::string& scene :
+         std::vector<std::string>{"../../evil", abs.substr(0, abs.size() - 1) + "evil", ".."}) {
+        TempDir dir;
+        dir.write("project.json", json{{"scenes", {scene}}}.dump());
+        const std::string e = error_of([&] { engine::Content content(dir.path); });
+        EXPECT_NE(e.find("must be a scene name, not a path"), std::string::npos) << scene << e;
+    }
+}
+
+TEST(Content, ATemplateThatPlacesItselfNamesTheCycle) {
+    auto content = std::make_shared<engine::Content>();
+    content->add_resource("Prefab/coin", json::parse(R"({"name": "coin", "children": [
+        {"name": "again", "prefab": "Prefab/coin"}]})"));
+    content->add_resource("Prefab/a", json::parse(R"({"name": "a", "children": [
+        {"name": "b", "prefab": "Prefab/b"}]})"));
+    content->add_resource("Prefab/b", json::parse(R"({"name": "b", "children": [
+        {"name": "a", "prefab": "Prefab/a"}]})"));
+    const std::string self = error_of([&] { content->prefab("Prefab/coin"); });
+    EXPECT_NE(self.find("places itself (Prefab/coin -> Prefab/coin)"), std::string::npos) << self;
+    EXPECT_EQ(self.find("does not exist"), std::string::npos) << self;
+    const std::string pair = error_of([&] { content->prefab("Prefab/a"); });
+    EXPECT_NE(pair.find("(Prefab/a -> Prefab/b -> Prefab/a)"), std::string::npos) << pair;
+    // A template's component may still name its own template: it spawns copies later.
+    content->add_resource("Prefab/spawner", json::parse(R"({"name": "s", "components": [
+        {"type": "probe", "fields": {"spawn": "Prefab/spawner"}}]})"));
+    EXPECT_EQ(error_of([&] { content->prefab("Prefab/spawner"); }), "");
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/scene/body.h"
+
 #include "probe.h"
 
 using engine::World;
@@ -275,4 +277,27 @@ TEST_F(FrameTest, ComponentsStartInCreationOrderOnceTheyFindTheirObjectActiveAnd
     EXPECT_EQ(seen, (std::vector<std::string>{"start a1@1", "start a2@2", "start b@2", "start c@2",
                                               "update a1@2", "update a2@2", "update b@2",
                                               "update c@2", "start a3@3"}));
+}
+
+// A step too small to change the time left would never end the frame; any step takes at most
+// Time::max_steps a frame, and the shortest step content may set never reaches that.
+TEST_F(FrameTest, PhysicsStepsPerFrameAreCapped) {
+    struct Case {
+        float step;
+        int steps;  // physics steps the longest frame takes; 0: too small for Bullet to move
+    };
+    for (const Case c : {Case{1e-30f, 0}, Case{1e-45f, 0}, Case{1e-5f, engine::Time::max_steps},
+                         Case{engine::kMinFixedStep, 333}}) {
+        World w;
+        w.set_fixed_step(c.step);
+        auto& o = w.create("falling");
+        o.add_body();
+        o.add_collider();
+        w.frame(engine::Time::max_delta);
+        w.frame(engine::Time::max_delta);
+        EXPECT_EQ(w.time().frame, 2) << c.step;
+        // Falling from rest, the body's speed tells how much simulated time passed.
+        const float expected = 9.81f * c.step * static_cast<float>(2 * c.steps);
+        EXPECT_NEAR(-o.body()->velocity().y, expected, expected * 0.01f) << c.step;
+    }
 }

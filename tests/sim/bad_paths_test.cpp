@@ -3,13 +3,17 @@
 // trace names what failed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <thread>
 
 #include "engine/store/store.h"
 #include "platform/headless/sim.h"
@@ -75,6 +79,38 @@ TEST_F(BadPaths, ArgumentsTheRunnerCannotUseStopItBeforeTheFirstFrame) {
         }
     }
     EXPECT_FALSE(fs::exists(s.path("project.json")));
+}
+
+// A trace named by a FIFO, or a link to one or to a file, is written through it: the FIFO's
+// reader gets every line and the FIFO and links stay what they were.
+TEST_F(BadPaths, ATraceIntoAFifoOrThroughALinkLeavesThemInPlace) {
+    const std::string fifo = s.path("trace.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, s.path("to_fifo"));
+    s.write("real.jsonl", "old");
+    fs::create_symlink(s.path("real.jsonl"), s.path("to_file"));
+    for (const std::string name : {"trace.fifo", "to_fifo"}) {
+        // The read end is open first, so the runner's open does not wait; three short lines
+        // fit in the pipe.
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        RunResult r = run(base({"--trace", s.path(name).string()}));
+        std::string got;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+        ::close(fd);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(lines_of(got).size(), 3u) << name;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << name;
+        EXPECT_FALSE(fs::exists(s.path(name).string() + ".tmp")) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(s.path("to_fifo")));
+    RunResult r = run(base({"--trace", s.path("to_file").string()}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(s.path("to_file")));
+    EXPECT_EQ(lines_of(s.read("real.jsonl")).size(), 3u);
+    EXPECT_FALSE(fs::exists(s.path("to_file.tmp")) || fs::exists(s.path("real.jsonl.tmp")));
 }
 
 // Writes to a file descriptor and fails as the descriptor does, as standard output would.

@@ -66,6 +66,8 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
         {"x key Escape down", "must start with a frame number"},
         {"0 release", "count from 1"},
         {"2", "an event must follow"},
+        {"9223372036854775807 release", "go up to 10000000"},
+        {"10000001 release", "go up to 10000000"},
         {"2 jump", "unknown event \"jump\""},
         {"2 axis joyX", "expected \"axis NAME VALUE\""},
         {"2 axis joyX lots", "must be a number, not \"lots\""},

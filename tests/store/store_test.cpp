@@ -362,6 +362,10 @@ TEST_F(StoreTest, ChecksummedFileWithOutOfRangeEntriesIsSetAside) {
         R"({"floats":{},"format":1,"ints":{"level":2147483648}})",
         R"({"floats":{"coins":1e+300},"format":1,"ints":{}})",
         R"({"floats":{"level":1.0},"format":1,"ints":{"level":1}})",
+        // Counts and switches the game declares finite.
+        R"({"floats":{"coins":"nan"},"format":1,"ints":{"level":1}})",
+        R"({"floats":{"coins":"inf"},"format":1,"ints":{"level":1}})",
+        R"({"floats":{"vol":"-inf"},"format":1,"ints":{"level":1}})",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
