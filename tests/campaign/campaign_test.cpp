@@ -264,6 +264,7 @@ TEST(BotGrid, DiagonalStepsNeverCutPastABlockedCorner) {
         EXPECT_EQ(path.back(), c.to);
         EXPECT_FALSE(cuts(g, c.from, path));
     }
+}
 
 // A player the physics lost (NaN or inf position) is off the grid: no path, no clear line, and
 // no undefined float-to-int conversion on the way (the sanitizer build stops on one).
