@@ -12,7 +12,19 @@ namespace bot {
 
 using engine::vec2;
 
-Bot::Bot(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+bool parse_style(const std::string& name, Style& style) {
+    if (name == "careful")
+        style = Style::careful;
+    else if (name == "rush")
+        style = Style::rush;
+    else if (name == "camp")
+        style = Style::camp;
+    else
+        return false;
+    return true;
+}
+
+Bot::Bot(std::uint64_t seed, Style style) : style_(style), rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 screen) {
     ++frame_;
@@ -104,7 +116,11 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     Stride st;
     st.want_yaw = s.yaw;
     why_ = "nothing";
-    if (t.foe)
+    if (style_ == Style::rush)
+        rush(s, t, held, in, st);
+    else if (style_ == Style::camp)
+        camp(s, t, held, in, st);
+    else if (t.foe)
         fight(s, t, held, in, st);
     else
         roam(s, held <= 0, st);

@@ -15,6 +15,7 @@ CampaignResult play_campaign(const CampaignOptions& o) {
     start.data = o.data;
     start.seed = o.seed;
     start.store = o.store;
+    if (!o.scene.empty()) start.scene = o.scene;
     session::Started started;
     try {
         started = session::start_world(start);
@@ -25,7 +26,7 @@ CampaignResult play_campaign(const CampaignOptions& o) {
     engine::World& world = *started.world;
 
     ui::Touch touch;
-    Driver driver(o.seed);
+    Driver driver(o.seed, o.style);
     engine::SimulatedAds* ads = world.simulated_ads();
     std::size_t ad_calls = 0;
     for (std::int64_t n = 1; n <= o.max_frames; ++n) {
@@ -45,10 +46,22 @@ CampaignResult play_campaign(const CampaignOptions& o) {
         result.frames = n;
         if (driver.finished() || world.quit_requested()) break;
         if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending()) break;
+        if (o.one_attempt && (!driver.bot().results().empty() || driver.bot().went_down())) break;
     }
     world.store().save();
     driver.flush(world);
     result.rows = driver.rows();
+    if (o.one_attempt && result.rows.empty() && o.scene.empty()) {
+        // Down, or out of frames, before the level ended: lost.
+        Row r;
+        r.level = world.scene_name();
+        r.seed = o.seed;
+        r.revived = driver.bot().went_down() ? 1 : 0;
+        result.rows.push_back(r);
+    }
+    result.wave = world.store().get_int("horde_wave");
+    result.score = world.store().get_int("horde_score");
+    result.seconds = world.time().time;
     result.finished = driver.finished();
     return result;
 }

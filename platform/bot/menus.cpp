@@ -46,6 +46,7 @@ MapPage read_map(const engine::World& world) {
 }  // namespace
 
 bool Bot::is_level(const std::string& scene) const {
+    if (scene == "horde") return true;
     return is_number(scene) && std::stoi(scene) >= 1 && std::stoi(scene) <= levels_;
 }
 
