@@ -52,6 +52,7 @@ const bool declared = [] {
     // never spawns it.
     declare_needs("getcoins", {{res::coins}, {}, {}});
     declare_needs("e_hit", {{res::eblood}, {}, {}});
+    declare_needs("boss_zom", {{res::eblood, res::pblood, res::blast2, res::gg5}, {}, {}});
     for (const char* zombie : {"enemy_2", "enemy_fat"})
         declare_needs(zombie,
                       {{res::eblood, res::gg1, res::gg2, res::gg3, res::gg4, res::gg5}, {}, {}});
