@@ -9,6 +9,7 @@
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/goscene.h"
 #include "game/menus/goscene1.h"
+#include "game/menus/horde_gate.h"
 #include "game/menus/levelCheck.h"
 #include "game/menus/loading.h"
 #include "game/menus/loading1.h"
@@ -38,6 +39,7 @@ const bool declared = [] {
     declare_needs("loading1", requests_lev<loading1>());
     declare_needs("goscene", requests_lev<goscene>());
     declare_needs("goscene1", requests_lev<goscene1>());
+    declare_needs("horde_gate", requests_lev<horde_gate>());
     declare_needs("movie_over", requests_lev<movie_over>());
     declare_needs("levelCheck",
                   {{}, {}, [](const Component& c) {

@@ -370,3 +370,19 @@ def level_12():
     lv.coins([(0, 8), (0, 32), (0, 56), (0, 80), (0, 104)])
     lv.finish(102, movie="mov")
     return lv, {}
+
+
+def horde():
+    """The endless arena: reached from the map once level 3 is won."""
+    lv = Level("horde", "THE HORDE", "They keep coming, more each wave. Pick-ups fall between waves.",
+               music=2, look="night")
+    lv.corridor(-20, 20, -20, 20, height=3, color=(0.35, 0.3, 0.3), ground=(0.26, 0.25, 0.25))
+    # a little cover, open all round so the crowd can always reach you
+    for x, z in ((-9, -9), (9, -9), (-9, 9), (9, 9)):
+        lv.wall((x, 1, z), (2, 2, 2), (0.4, 0.35, 0.3), "pillar")
+    lv.lamps(-19.5, (-12, 0, 12))
+    lv.lamps(19.5, (-12, 0, 12))
+    lv.horde(((-19, -19), (19, 19)), ["rifel", "shot", "life", "bom", "pistol", "life"],
+             [(0, 6), (6, 0), (0, -6), (-6, 0)])
+    lv.pickups("rifel", [(2, 2)])
+    return lv, {}
