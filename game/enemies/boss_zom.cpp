@@ -25,6 +25,7 @@ void boss_zom::reflect(engine::ClassBuilder<boss_zom>& b) {
         .field("zone", &boss_zom::zone)
         .field("hp", &boss_zom::hp)
         .field("speed", &boss_zom::speed)
+        .field("wake", &boss_zom::wake)
         .field("reach", &boss_zom::reach)
         .field("windup", &boss_zom::windup)
         .field("recover", &boss_zom::recover)
@@ -71,9 +72,9 @@ void boss_zom::update() {
         engine::Body* body = me.body();
         if (body) body->set_velocity({0, body->velocity().y, 0});
         tim += dt;
-        if (state == kWalk && p) {
-            const engine::vec3 to = p->position() - me.position();
-            const float flat = std::hypot(to.x, to.z);
+        const engine::vec3 to = p ? p->position() - me.position() : engine::vec3(0);
+        const float flat = std::hypot(to.x, to.z);
+        if (state == kWalk && p && flat <= wake) {
             if (flat > 1e-3f) me.set_euler({0, glm::degrees(std::atan2(to.x, to.z)), 0});
             if (flat <= reach) {
                 // The slam's direction is fixed from here on: the player can step out of it.

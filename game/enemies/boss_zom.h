@@ -19,6 +19,7 @@ public:
     engine::ObjRef zone;      // the slam area's mark on the ground, shown during the wind-up
     float hp = 40;            // hit points: a "phit" hit takes 1 of them
     float speed = 1.2f;       // walking speed
+    float wake = 18;          // stands until the player comes this near
     float reach = 3.5f;       // starts its wind-up when the player is this near
     float windup = 1.0f;      // seconds from the first glow to the slam
     float recover = 1.2f;     // seconds it stands after a slam

@@ -3,6 +3,7 @@
 #include "platform/bot/bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/scene/world.h"
@@ -124,6 +125,7 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
         fight(s, t, held, in, st);
     else
         roam(s, held <= 0, st);
+    if (style_ == Style::careful) dodge(s, st);
     unstick(s, st.move);
 
     if (st.have_yaw) {
@@ -133,6 +135,21 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     if (glm::length(st.move) > 0) {
         in.move_x = glm::dot(st.move, s.right);
         in.move_y = glm::dot(st.move, s.facing);
+    }
+}
+
+// A slam marked on the ground: out of it sideways, the short way, whatever else it was doing.
+void Bot::dodge(const Seen& s, Stride& st) {
+    for (const Seen::Slam& z : s.slams) {
+        const vec2 d = s.pos - z.at;
+        const vec2 side(z.fwd.y, -z.fwd.x);
+        const float along = glm::dot(d, z.fwd), across = glm::dot(d, side);
+        const float margin = 0.9f;
+        if (std::fabs(along) > z.half_len + margin || std::fabs(across) > z.half_w + margin)
+            continue;
+        st.move = glm::normalize(side * (across >= 0 ? 1.0f : -1.0f) - z.fwd * 0.25f);
+        why_ = "dodge";
+        return;
     }
 }
 

@@ -50,7 +50,7 @@ struct BotLevelResult {
 
 // How it plays a level on foot. Careful sizes up, backs off and detours for pick-ups; rush
 // walks at the dead with the trigger held and never backs off; camp holds its ground while any
-// of the dead are about and walks on only when none has been seen for a while.
+// of the dead are about and walks on only when none has been seen for eight seconds.
 enum class Style { careful, rush, camp };
 
 // "careful", "rush" or "camp"; false for any other name.
@@ -88,6 +88,7 @@ private:
     void write_status(const Seen& s, const BotInput& in);
     void on_foot(const Seen& s, BotInput& in);
     void rush(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st);
+    void dodge(const Seen& s, Stride& st);
     void camp(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st);
 
     // What it sees (perception.cpp).

@@ -69,8 +69,8 @@ void Bot::rush(const Seen& s, const Threats& t, int held, BotInput& in, Stride& 
     }
 }
 
-// While any of the dead are in sight, or were a moment ago, stand and shoot; walk on the
-// careful way once none has been seen for three seconds.
+// While any of the dead are in sight, or were in the last eight seconds, stand and shoot; walk
+// on the careful way once none has been seen for that long.
 void Bot::camp(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st) {
     bool any = false;
     for (vec2 z : s.zombies) any = any || (glm::length(z - s.pos) < 20.0f && in_sight(s.pos, z));
@@ -81,7 +81,7 @@ void Bot::camp(const Seen& s, const Threats& t, int held, BotInput& in, Stride& 
         why_ = "camp";
         return;
     }
-    if (frame_ - seen_dead_ < 180) {
+    if (frame_ - seen_dead_ < 480) {
         in.fire = true;
         why_ = "camp";
         return;

@@ -84,6 +84,7 @@ class Level:
         """A walled rectangle of floor from (x0, z0) to (x1, z1)."""
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         w, d = x1 - x0, z1 - z0
+        self.area = ((x0 + 1, z0 + 1), (x1 - 1, z1 - 1))
         walls = [self.wall((x0 - 0.5, height / 2, cz), (1, height, d + 2), color, "wall_left"),
                  self.wall((x1 + 0.5, height / 2, cz), (1, height, d + 2), color, "wall_right")]
         floor = self.ground((cx, -0.5, cz), (w + 2, 1, d + 2), ground)
@@ -246,6 +247,15 @@ class Level:
         o["components"][0]["fields"].update({"hp": hp, "speed": speed, "windup": windup, "slam_hurt": hurt})
         self.objects.append(o)
         return o
+
+    def ambush(self, still, count, grow=1, fat_every=0, area=None):
+        """Packs that close in on a player who stands still; `area` (the floor unless given)
+        bounds where they come up."""
+        area = area or self.area
+        zom = ["Prefab/zombie"] * max(fat_every - 1, 1) + (["Prefab/zombie_fat"] if fat_every else [])
+        self.objects.append({"name": "ambush", "components": [{"type": "ambush", "fields": {
+            "zom": zom, "still": still, "count": count, "grow": grow,
+            "area_lo": [area[0][0], 0, area[0][1]], "area_hi": [area[1][0], 0, area[1][1]]}}]})
 
     def horde(self, area, picks, pick_at):
         """The horde's director over an arena from area[0] to area[1] (x, z), and its HUD line."""
