@@ -37,6 +37,7 @@ void horde_dir::reflect(engine::ClassBuilder<horde_dir>& b) {
         .field("ring_far", &horde_dir::ring_far)
         .field("rest", &horde_dir::rest)
         .field("per_frame", &horde_dir::per_frame)
+        .field("first_wave", &horde_dir::first_wave)
         .field("label", &horde_dir::label)
         .shared("wave", &horde_dir::wave)
         .shared("kills", &horde_dir::kills)
@@ -82,7 +83,7 @@ void horde_dir::update() {
 }
 
 void horde_dir::begin_wave() {
-    ++wave;
+    wave = std::max(wave + 1, first_wave);
     resting_ = false;
     const Wave w = plan(wave);
     to_zom_ = w.zombies;

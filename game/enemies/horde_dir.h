@@ -23,6 +23,7 @@ public:
     float ring_near = 12, ring_far = 17;  // spawn distance from the player
     float rest = 5;                       // seconds between a wave cleared and the next
     int per_frame = 8;      // releases a frame at most, so a big wave pours in over a second
+    int first_wave = 1;     // where the count starts (a later one, to measure a big crowd)
     engine::TextRef label;  // the HUD line: wave, zombies left, score
 
     inline static int wave = 0;  // the wave under way (0 before the first)
