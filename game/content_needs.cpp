@@ -9,6 +9,7 @@
 #include "game/gamestate/vocabulary.h"
 #include "game/menus/goscene.h"
 #include "game/menus/goscene1.h"
+#include "game/menus/horde_gate.h"
 #include "game/menus/levelCheck.h"
 #include "game/menus/loading.h"
 #include "game/menus/loading1.h"
@@ -38,6 +39,7 @@ const bool declared = [] {
     declare_needs("loading1", requests_lev<loading1>());
     declare_needs("goscene", requests_lev<goscene>());
     declare_needs("goscene1", requests_lev<goscene1>());
+    declare_needs("horde_gate", requests_lev<horde_gate>());
     declare_needs("movie_over", requests_lev<movie_over>());
     declare_needs("levelCheck",
                   {{}, {}, [](const Component& c) {
@@ -52,6 +54,7 @@ const bool declared = [] {
     // never spawns it.
     declare_needs("getcoins", {{res::coins}, {}, {}});
     declare_needs("e_hit", {{res::eblood}, {}, {}});
+    declare_needs("boss_zom", {{res::eblood, res::pblood, res::blast2, res::gg5}, {}, {}});
     for (const char* zombie : {"enemy_2", "enemy_fat"})
         declare_needs(zombie,
                       {{res::eblood, res::gg1, res::gg2, res::gg3, res::gg4, res::gg5}, {}, {}});

@@ -3,6 +3,7 @@
 #include "platform/bot/bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/scene/world.h"
@@ -12,7 +13,19 @@ namespace bot {
 
 using engine::vec2;
 
-Bot::Bot(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+bool parse_style(const std::string& name, Style& style) {
+    if (name == "careful")
+        style = Style::careful;
+    else if (name == "rush")
+        style = Style::rush;
+    else if (name == "camp")
+        style = Style::camp;
+    else
+        return false;
+    return true;
+}
+
+Bot::Bot(std::uint64_t seed, Style style) : style_(style), rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 screen) {
     ++frame_;
@@ -104,10 +117,15 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     Stride st;
     st.want_yaw = s.yaw;
     why_ = "nothing";
-    if (t.foe)
+    if (style_ == Style::rush)
+        rush(s, t, held, in, st);
+    else if (style_ == Style::camp)
+        camp(s, t, held, in, st);
+    else if (t.foe)
         fight(s, t, held, in, st);
     else
         roam(s, held <= 0, st);
+    if (style_ == Style::careful) dodge(s, st);
     unstick(s, st.move);
 
     if (st.have_yaw) {
@@ -117,6 +135,21 @@ void Bot::on_foot(const Seen& s, BotInput& in) {
     if (glm::length(st.move) > 0) {
         in.move_x = glm::dot(st.move, s.right);
         in.move_y = glm::dot(st.move, s.facing);
+    }
+}
+
+// A slam marked on the ground: out of it sideways, the short way, whatever else it was doing.
+void Bot::dodge(const Seen& s, Stride& st) {
+    for (const Seen::Slam& z : s.slams) {
+        const vec2 d = s.pos - z.at;
+        const vec2 side(z.fwd.y, -z.fwd.x);
+        const float along = glm::dot(d, z.fwd), across = glm::dot(d, side);
+        const float margin = 0.9f;
+        if (std::fabs(along) > z.half_len + margin || std::fabs(across) > z.half_w + margin)
+            continue;
+        st.move = glm::normalize(side * (across >= 0 ? 1.0f : -1.0f) - z.fwd * 0.25f);
+        why_ = "dodge";
+        return;
     }
 }
 

@@ -48,9 +48,17 @@ struct BotLevelResult {
     int revived = 0;  // second chances taken in the attempt that ended it
 };
 
+// How it plays a level on foot. Careful sizes up, backs off and detours for pick-ups; rush
+// walks at the dead with the trigger held and never backs off; camp holds its ground while any
+// of the dead are about and walks on only when none has been seen for eight seconds.
+enum class Style { careful, rush, camp };
+
+// "careful", "rush" or "camp"; false for any other name.
+bool parse_style(const std::string& name, Style& style);
+
 class Bot {
 public:
-    explicit Bot(std::uint64_t seed);
+    explicit Bot(std::uint64_t seed, Style style = Style::careful);
 
     // Looks at the world (read only) and the screen UI as laid out on a screen of `screen`
     // pixels; returns this frame's input.
@@ -63,6 +71,8 @@ public:
     bool finished() const { return finished_; }
     const std::vector<BotLevelResult>& results() const { return results_; }
     int last_won() const { return last_won_; }  // the highest level number won so far
+    // It went down in the level it is playing (a second chance was asked for).
+    bool went_down() const { return offered_ || revived_ > 0; }
     // The level that ended since the last call, if one did.
     std::optional<BotLevelResult> take_ended() {
         auto r = just_ended_;
@@ -77,6 +87,9 @@ private:
     void move_finger(BotInput& in);
     void write_status(const Seen& s, const BotInput& in);
     void on_foot(const Seen& s, BotInput& in);
+    void rush(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st);
+    void dodge(const Seen& s, Stride& st);
+    void camp(const Seen& s, const Threats& t, int held, BotInput& in, Stride& st);
 
     // What it sees (perception.cpp).
     void see(const engine::World& world, const ui::Layout& layout, Seen& s) const;
@@ -117,6 +130,8 @@ private:
     bool back_out(const Seen& s, engine::vec2 goal, BotInput& in);
     void pedals(const Seen& s, engine::vec2 goal, engine::vec2 dir, BotInput& in) const;
 
+    Style style_;
+    std::int64_t seen_dead_ = -100000;  // the last frame any of the dead were in sight (camp)
     std::string status_;
     const char* why_ = "";  // what it is after
     float life_ = 1;        // the life bar as last seen

@@ -16,7 +16,7 @@ namespace {
 // The bot's frames at the campaign's fixed length, nothing drawn.
 struct CampaignFrames : session::FrameHost {
     CampaignFrames(const CampaignOptions& opts, engine::World& w, CampaignResult& r)
-        : o(opts), world(w), result(r), driver(opts.seed), ads(w.simulated_ads()) {}
+        : o(opts), world(w), result(r), driver(opts.seed, opts.style), ads(w.simulated_ads()) {}
     float frame_time(std::int64_t) override { return o.dt; }
     Step step(std::int64_t n, float dt) override {
         if (ads) {
@@ -35,6 +35,8 @@ struct CampaignFrames : session::FrameHost {
         result.frames = n;
         if (driver.finished() || world.quit_requested()) return Step::Last;
         if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending())
+            return Step::Last;
+        if (o.one_attempt && (!driver.bot().results().empty() || driver.bot().went_down()))
             return Step::Last;
         return Step::Go;
     }
@@ -57,6 +59,7 @@ CampaignResult play_campaign(const CampaignOptions& o) {
     start.data = o.data;
     start.seed = o.seed;
     start.store = o.store;
+    if (!o.scene.empty()) start.scene = o.scene;
     session::Started started;
     try {
         started = session::start_world(start);
@@ -78,6 +81,17 @@ CampaignResult play_campaign(const CampaignOptions& o) {
         store.warnings().end());
     host.driver.flush(world);
     result.rows = host.driver.rows();
+    if (o.one_attempt && result.rows.empty() && o.scene.empty()) {
+        // Down, or out of frames, before the level ended: lost.
+        Row r;
+        r.level = world.scene_name();
+        r.seed = o.seed;
+        r.revived = host.driver.bot().went_down() ? 1 : 0;
+        result.rows.push_back(r);
+    }
+    result.wave = store.get_int("horde_wave");
+    result.score = store.get_int("horde_score");
+    result.seconds = world.time().time;
     result.finished = host.driver.finished();
     return result;
 }

@@ -24,6 +24,11 @@ struct CampaignOptions {
     std::int64_t max_frames = 60 * 60 * 60;  // an hour of game at 60 frames a second
     std::ostream* log = nullptr;             // the bot's status every half second, when set
     int last_level = 0;  // stop once this level is won and banked (0: play on to the ending)
+    Style style = Style::careful;
+    // Play one attempt of one level only: the run ends when that level ends or the soldier goes
+    // down in it (the row then says lost).
+    bool one_attempt = false;
+    std::string scene;  // start in this scene instead of the build list's first (the horde)
     // Stored keys written before the first frame, as a saved game holds them (to start later on).
     std::vector<std::pair<std::string, std::variant<std::int32_t, float>>> store;
 };
@@ -36,6 +41,10 @@ struct CampaignResult {
     // What the store said while the bot played, and why its last save failed (empty: saved).
     std::vector<std::string> store_warnings;
     std::string not_saved;
+    // A scene played on its own (the horde): the best wave and score the store holds after it,
+    // and the game seconds played.
+    int wave = 0, score = 0;
+    float seconds = 0;
 };
 
 CampaignResult play_campaign(const CampaignOptions& o);

@@ -74,6 +74,23 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
         } else if (opt == "--dt") {
             o.dt = real(opt, value());
             if (o.dt <= 0) throw Usage("--dt must be above 0");
+        } else if (opt == "--bot-style") {
+            const std::string v = value();
+            if (!parse_style(v, o.style))
+                throw Usage("--bot-style is careful, rush or camp, not \"" + v + "\"");
+        } else if (opt == "--bot-level") {
+            // One attempt at level N from a saved game that has just unlocked it, holding the
+            // weapons found before it.
+            const std::int64_t n = whole(opt, value());
+            if (n < 1 || n > 99) throw Usage("--bot-level needs a level number from 1");
+            o.store.emplace_back("level", static_cast<std::int32_t>(n));
+            const char* const owned[] = {"pistol", "rifel", "shot", "bom"};
+            for (std::int64_t w = 1; w < n && w <= 4; ++w) o.store.emplace_back(owned[w - 1], 1);
+            o.last_level = static_cast<int>(n);
+            o.one_attempt = true;
+        } else if (opt == "--scene") {
+            o.scene = value();
+            o.one_attempt = true;
         } else if (opt == "--store-int") {
             auto [k, v] = key_value(value());
             const std::int64_t n = whole(opt + " " + k, v);
@@ -83,10 +100,11 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             auto [k, v] = key_value(value());
             o.store.emplace_back(k, real(opt + " " + k, v));
         } else {
-            throw Usage("--bot plays from the build list's first scene and takes " +
-                        std::string("--content, --data, --seed, --frames, --dt and --store-*, "
-                                    "not \"") +
-                        opt + "\"");
+            throw Usage(
+                "--bot plays from the build list's first scene and takes " +
+                std::string("--content, --data, --seed, --frames, --dt, --store-*, --bot-style, "
+                            "--bot-level and --scene, not \"") +
+                opt + "\"");
         }
     }
     if (o.content.empty()) throw Usage("missing --content DIR (see --bot --help)");
@@ -114,6 +132,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (o.content == "--help") {
         out << R"(usage: zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
                     [--store-int KEY=N]... [--store-float KEY=X]... [--verbose]
+                    [--bot-style careful|rush|camp] [--bot-level N] [--scene horde]
 
 The bot plays the campaign from the first scene of the build list through a player's input (the
 sticks, the fire button, one finger on the screen, the tilt) and prints one row a level:
@@ -128,6 +147,12 @@ level banked, the attempt that ended the row, the second-chance videos that revi
   --dt S               seconds a frame (default 1/60)
   --store-int KEY=N    a stored int to start from (repeatable)
   --store-float KEY=X  a stored float to start from (repeatable)
+  --bot-style STYLE    how it plays on foot: careful (default: backs off and detours for
+                       pick-ups), rush (walks at the dead firing), camp (holds its ground
+                       while any are about)
+  --bot-level N        one attempt at level N from a saved game that has just unlocked it
+                       (a second chance asked for ends the run as lost)
+  --scene horde        play the horde until the soldier goes down; prints the wave and score
   --verbose            write what the bot sees and does every half second to standard error
   --help               this text
 
@@ -151,6 +176,12 @@ not, 2 for bad arguments, content or data folder.
         err << kProgram << ": error: " << line << "\n";
         return 2;
     }
+    if (!o.scene.empty()) {
+        out << "scene\tseed\twave\tscore\tseconds\n"
+            << o.scene << "\t" << o.seed << "\t" << r.wave << "\t" << r.score << "\t" << r.seconds
+            << "\n";
+        return 0;
+    }
     write_table(out, r.rows, true);
     // As the plain runner: a campaign that could not be saved is no success.
     auto one_line = [](std::string s) {
@@ -164,6 +195,7 @@ not, 2 for bad arguments, content or data folder.
         err << kProgram << ": error: " << one_line(r.not_saved) << "\n";
         return 1;
     }
+    if (o.one_attempt) return !r.rows.empty() && r.rows.back().won ? 0 : 1;
     bool all_won = true;
     for (const Row& row : r.rows) all_won = all_won && row.won;
     if (!r.finished) {

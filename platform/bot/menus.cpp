@@ -46,6 +46,7 @@ MapPage read_map(const engine::World& world) {
 }  // namespace
 
 bool Bot::is_level(const std::string& scene) const {
+    if (scene == "horde") return true;
     return is_number(scene) && std::stoi(scene) >= 1 && std::stoi(scene) <= levels_;
 }
 
@@ -136,10 +137,17 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
         ++revived_;
     }
     if (frame_ - grid_frame_ > 30) rebuild_grid(world, s);
-    if (s.sticks)
+    if (s.sticks) {
         on_foot(s, in);
-    else
-        drive(s, in);
+        return;
+    }
+    if (style_ == Style::camp) {
+        // In the car too: sit still while any of the dead are close.
+        for (engine::vec2 z : s.zombies)
+            if (glm::length(z - s.pos) < 15.0f) seen_dead_ = frame_;
+        if (frame_ - seen_dead_ < 480) return;
+    }
+    drive(s, in);
 }
 
 // A fresh start of the level (also after a retry, which keeps the scene's name).

@@ -91,6 +91,12 @@ void see_objects(const engine::World& world, Seen& s) {
             for (auto& c : o.colliders())
                 if (!c->trigger() && c->radius * std::fabs(o.lossy_scale().x) > 0.5f) wide = true;
             s.fat.push_back(wide);
+            if (const GameObject* z = o.find_child("slam_zone"); z && z->active()) {
+                vec2 f = flat(o.forward());
+                if (glm::length(f) > 1e-4f) f = glm::normalize(f);
+                const vec3 sc = z->lossy_scale();
+                s.slams.push_back({flat(z->position()), f, sc.z * 0.5f, sc.x * 0.5f});
+            }
         } else if (starts_with(n, "pick_")) {
             if (n == "pick_life")
                 s.lives.push_back(p);

@@ -67,6 +67,12 @@ struct Seen {
     std::vector<engine::vec2> doors;
     std::vector<engine::vec2> hazards;  // drums and acid
     std::vector<engine::vec2> drums;
+    // A boss's slam area, marked on the ground while it winds up.
+    struct Slam {
+        engine::vec2 at, fwd;  // the area's middle and the way the boss faces
+        float half_len, half_w;
+    };
+    std::vector<Slam> slams;
     bool finish = false;
     bool finish_open = false;
     engine::vec2 finish_at{0};

@@ -22,9 +22,10 @@ def level_1():
     lv = Level(1, "THE ROAD", "Knife the dead on the road, then reach the finish. Pistol ammo lies by the walls.", look="road")
     lv.corridor(-4.5, 4.5, -5.5, 57.5)
     lv.lamps(-4.2, (8, 18, 30, 42))
-    # two walkers close to the start, one more released near the middle of the road
+    # one walker close to the start to learn the knife on; the next stands farther up the road
+    # and only comes once the first is behind you; one more is released near the middle
     lv.zombie((0, 0, 11))
-    lv.zombie((0, 0, 19))
+    lv.zombie((0, 0, 32))
     lv.spawner((0, 0, 40))
     # the pistol: its ammunition in the side bays, where a player who looks around finds it
     lv.pickups("pistol", [(3.4, 6), (-3.4, 24)])
@@ -88,7 +89,9 @@ def level_3():
     lv.belt((6, 0.45, 62), (2, 0.9, 30), speed=(0, -0.5))
     for z in (8, 16, 30, 40):
         lv.deco(lv.uid("shelf"), (6.5, 1.5, z), (2.5, 3, 5), (0.35, 0.3, 0.25))
-    lv.zombies([(0, 0, 10), (0, 0, 17), (0, 0, 26)], fat_every=3)
+    lv.zombies([(0, 0, 10), (0, 0, 26), (0, 0, 38)], fat_every=3)
+    lv.spawner((0, 0, 56))  # released behind you as you pass the slow door
+    lv.ambush(still=10, count=2)
     lv.boxes([(-3, 6), (4, 24), (-4, 33)])
     lv.bins([(3, 3), (-2, 40)])
     door_wall(lv, 46, -8, 8, slow=True, color=INDOOR["color"], height=6)
@@ -96,7 +99,7 @@ def level_3():
     lv.spawner((0, 0, 82), fat=True)
     lv.pickups("shot", [(0, 12), (6, 50), (-5, 66)])
     lv.pickups("rifel", [(0, 5), (-6, 52)])
-    lv.pickups("life", [(0, 42)])
+    lv.pickups("life", [(0, 42), (0, 64)])
     lv.crate((-6, 40))
     lv.drums([(6.5, 70), (6.5, 71.2), (-6.5, 80)])
     lv.coins([(0, 8), (2, 30), (-2, 55), (0, 75), (3, 82)])
@@ -116,16 +119,17 @@ def level_4():
     lv.deco("canopy", (0, 4.2, 28), (14, 0.4, 14), (0.85, 0.85, 0.8))
     for x in (-6.5, 6.5):
         lv.deco(lv.uid("pillar"), (x, 2, 28), (0.5, 4, 0.5), (0.85, 0.85, 0.8))
-    lv.zombies([(0, 0, 12), (0, 0, 18), (0, 0, 25), (0, 0, 31)], fat_every=2)
+    lv.zombies([(0, 0, 12), (0, 0, 27), (0, 0, 40), (0, 0, 52)], fat_every=2)
     lv.drums([(-8.5, 28), (-8.5, 29.2), (-7.4, 28.6), (8.5, 46), (8.5, 47.2), (2.5, 58)])
     lv.acid((-9.4, 40), 90)
     lv.acid((9.4, 52), -90)
-    lv.ray_spawner((0, 70), fat=True, interval=2.5)
-    lv.spawner((0, 0, 58))
-    lv.pickups("bom", [(2, 6), (-6, 36), (6, 60)])
+    lv.ray_spawner((0, 70), interval=3)
+    lv.ambush(still=10, count=2)
+    lv.boss(76, hp=20, speed=1.2, windup=1.1, hurt=0.2)
+    lv.pickups("rifel", [(-4, 66)])
     lv.pickups("shot", [(0, 10), (5, 44)])
     lv.pickups("rifel", [(0, 20)])
-    lv.pickups("life", [(0, 50), (-5, 70)])
+    lv.pickups("life", [(0, 44), (0, 63)])
     lv.crate((7.5, 8))
     lv.boxes([(-6, 50), (6, 78)])
     lv.coins([(0, 10), (3, 30), (-3, 48), (0, 62), (2, 80)])
@@ -149,6 +153,9 @@ def level_5():
     lv.auto_start(0.008)
     lv.zombies([(0, 0, 12), (0, 0, 19), (0, 0, 27)])
     lv.acid((-3.6, 20), 90, height=2.5)
+    # its side rays meet you as you pass: three come out beside and behind you
+    lv.ray_spawner((2.5, 30), interval=1.5)
+    lv.ambush(still=12, count=2, grow=3)
     lv.acid((3.6, 36), -90, height=2.5)
     lv.acid((-3.6, 58), 90, height=2.5)
     lv.acid((3.6, 80), -90, height=2.5)
@@ -179,6 +186,7 @@ def level_6():
         x = -3.5 if i % 2 == 0 else 3.5
         lv.wall((x, 0.7, z), (7, 1.4, 2.5), (0.5, 0.15, 0.1), "wreck")
     lv.zombies([(-3, 0, 25), (3, 0, 30)])
+    lv.ambush(still=12, count=2, grow=3)
     lv.spawner((-3, 0, 70), count=2)
     lv.spawner((3, 0, 120), count=2)
     lv.spawner((0, 0, 170), fat=True)
@@ -208,6 +216,8 @@ def level_7():
     lv.fan((-8, 1.6, 50), size=2, rate=(0, 90, 0), color=(0.6, 0.8, 1.0))
     lv.zombies([(0, 0, 12), (0, 0, 18), (0, 0, 24), (0, 0, 30)], fat_every=3)
     lv.ray_spawner((0, 60), fat=True, interval=2)
+    lv.zombie((0, 0, -3.5), yaw=0)
+    lv.ambush(still=12, count=2, grow=3, fat_every=4)
     lv.spawner((0, 0, 42))
     lv.spawner((0, 0, 74))
     lv.spawner((0, 0, 82), fat=True)
@@ -236,13 +246,17 @@ def level_8():
     lv.fan((0, 6, 85), size=4, rate=(0, 0, 45))
     lv.zombies([(0, 0, 12), (0, 0, 18), (0, 0, 25)], fat_every=2)
     door_wall(lv, 34, -9, 9, slow=True, color=(0.42, 0.4, 0.38), height=7)
-    lv.ray_spawner((0, 58), fat=True, interval=3)
+    lv.ambush(still=12, count=2, grow=3, fat_every=4)
+    lv.boss(96, hp=30, speed=1.5, windup=0.95, hurt=0.3)
+    lv.pickups("rifel", [(0, 74), (3, 75)])
+    lv.pickups("shot", [(-3, 75)])
+    lv.ray_spawner((0, 58), interval=3)
     lv.spawner((0, 0, 64), fat=True)
     door_wall(lv, 70, -9, 9, slow=True, color=(0.42, 0.4, 0.38), height=7)
     lv.spawner((0, 0, 97))
     lv.spawner((0, 0, 104), fat=True)
     lv.pickups("shot", [(0, 8), (-4, 40), (4, 76)])
-    lv.pickups("rifel", [(0, 6), (4, 44), (-4, 80)])
+    lv.pickups("rifel", [(0, 6), (0, 38), (4, 44), (-4, 80)])
     lv.pickups("bom", [(2, 28), (-2, 88)])
     lv.pickups("pistol", [(0, 62)])
     lv.pickups("life", [(-5, 30), (5, 66), (0, 100)])
@@ -266,6 +280,8 @@ def level_9():
             lv.wall((x, 0.4, z), (1.4, 0.8, 2.2), (0.9, 0.9, 0.95), "bed")
     lv.zombies([(0, 0, 10), (0, 0, 16), (0, 0, 22), (0, 0, 28)], fat_every=4)
     door_wall(lv, 30, -6, 6, color=wall, height=3.5)
+    lv.zombie((0, 0, -3.5), yaw=0)
+    lv.ambush(still=12, count=2, grow=3, fat_every=4)
     lv.spawner((0, 0, 58))
     lv.spawner((0, 0, 65))
     door_wall(lv, 72, -6, 6, slow=True, color=wall, height=3.5)
@@ -301,6 +317,7 @@ def level_10():
         x = 3 if i % 2 == 0 else -3
         lv.wall((x, 0.6, z), (6, 1.2, 1.2), (0.45, 0.28, 0.18), "girder_fallen")
     lv.zombies([(-2, 0, 22), (2, 0, 28), (0, 0, 32)], fat_every=3)
+    lv.ambush(still=12, count=2, grow=3)
     for z, x in ((60, -2), (100, 2), (140, -2), (180, 2), (220, 0), (270, 1), (320, -1)):
         lv.spawner((x, 0, z), fat=(z % 80 == 20))
     for z, side in ((50, 1), (90, -1), (130, 1), (170, -1), (210, 1), (250, -1), (290, 1), (330, -1)):
@@ -326,6 +343,8 @@ def level_11():
     lv.auto_start(0.006)
     lv.zombies([(0, 0, 10), (0, 0, 16), (0, 0, 22), (0, 0, 28)], fat_every=2)
     lv.ray_spawner((0, 64), fat=True, interval=2)
+    lv.zombie((0, 0, -3.5), yaw=0)
+    lv.ambush(still=12, count=2, grow=3, fat_every=3)
     lv.spawner((0, 0, 44))
     lv.spawner((0, 0, 52), fat=True)
     lv.spawner((0, 0, 84))
@@ -362,6 +381,10 @@ def level_12():
     lv.deco("helipad_h", (0, 0.05, 100), (1, 0.02, 5), (0.95, 0.95, 0.95))
     lv.zombies([(0, 0, 10), (0, 0, 16), (0, 0, 22), (0, 0, 28)], fat_every=2)
     lv.ray_spawner((0, 62), fat=True, interval=2)
+    lv.zombie((0, 0, -3.5), yaw=0)
+    lv.ambush(still=12, count=2, grow=3, fat_every=3)
+    lv.boss(92, hp=50, speed=1.8, windup=0.85, hurt=0.35)
+    lv.pickups("rifel", [(4, 76), (-4, 84)])
     lv.spawner((0, 0, 42), fat=True)
     lv.spawner((0, 0, 54))
     lv.spawner((0, 0, 78), fat=True)
@@ -381,4 +404,20 @@ def level_12():
     lv.coins([(0, 8), (0, 32), (0, 56), (0, 80), (0, 104)])
     lv.finish(102, movie="mov")
     lv.par = 66  # the bot's median 52.4 s x 1.25
+    return lv, {}
+
+
+def horde():
+    """The endless arena: reached from the map once level 3 is won."""
+    lv = Level("horde", "THE HORDE", "They keep coming, more each wave. Pick-ups fall between waves.",
+               music=2, look="night")
+    lv.corridor(-20, 20, -20, 20, height=3, color=(0.35, 0.3, 0.3), ground=(0.26, 0.25, 0.25))
+    # a little cover, open all round so the crowd can always reach you
+    for x, z in ((-9, -9), (9, -9), (-9, 9), (9, 9)):
+        lv.wall((x, 1, z), (2, 2, 2), (0.4, 0.35, 0.3), "pillar")
+    lv.lamps(-19.5, (-12, 0, 12))
+    lv.lamps(19.5, (-12, 0, 12))
+    lv.horde(((-19, -19), (19, 19)), ["rifel", "shot", "life", "bom", "pistol", "life"],
+             [(0, 6), (6, 0), (0, -6), (-6, 0)])
+    lv.pickups("rifel", [(2, 2)])
     return lv, {}

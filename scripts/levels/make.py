@@ -86,6 +86,7 @@ class Level:
         """A walled rectangle of floor from (x0, z0) to (x1, z1)."""
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         w, d = x1 - x0, z1 - z0
+        self.area = ((x0 + 1, z0 + 1), (x1 - 1, z1 - 1))
         walls = [self.wall((x0 - 0.5, height / 2, cz), (1, height, d + 2), color, "wall_left"),
                  self.wall((x1 + 0.5, height / 2, cz), (1, height, d + 2), color, "wall_right")]
         floor = self.ground((cx, -0.5, cz), (w + 2, 1, d + 2), ground)
@@ -229,6 +230,48 @@ class Level:
                 "text": label, "font_size": 28, "color": [0.086, 0.102, 0.122, 1],
                 "button": {"target": "#" + zid, "component": "goscene1", "operation": "onclick"}}})
 
+    def boss(self, z, hp, speed, windup, hurt):
+        """The level's boss, its numbers set for this level: a copy of Prefab/boss in place."""
+        with open(os.path.join(CONTENT, "resources", "Prefab", "boss.json")) as f:
+            o = json.load(f)
+        # the template's ids become the scene's own
+        def rename(node):
+            if "id" in node:
+                node["id"] = "boss_" + node["id"]
+            for c in node.get("components", []):
+                for k, v in c.get("fields", {}).items():
+                    if isinstance(v, str) and v.startswith("#"):
+                        c["fields"][k] = "#boss_" + v[1:]
+            for ch in node.get("children", []):
+                rename(ch)
+        rename(o)
+        o["position"] = [0, 0, z]
+        o["rotation"] = [0, 180, 0]
+        o["components"][0]["fields"].update({"hp": hp, "speed": speed, "windup": windup, "slam_hurt": hurt})
+        self.objects.append(o)
+        return o
+
+    def ambush(self, still, count, grow=1, fat_every=0, area=None):
+        """Packs that close in on a player who stands still; `area` (the floor unless given)
+        bounds where they come up."""
+        area = area or self.area
+        zom = ["Prefab/zombie"] * max(fat_every - 1, 1) + (["Prefab/zombie_fat"] if fat_every else [])
+        self.objects.append({"name": "ambush", "components": [{"type": "ambush", "fields": {
+            "zom": zom, "still": still, "count": count, "grow": grow,
+            "area_lo": [area[0][0], 0, area[0][1]], "area_hi": [area[1][0], 0, area[1][1]]}}]})
+
+    def horde(self, area, picks, pick_at):
+        """The horde's director over an arena from area[0] to area[1] (x, z), and its HUD line."""
+        self.objects.append({
+            "name": "horde", "components": [{"type": "horde_dir", "fields": {
+                "zom": "Prefab/zombie", "fat": "Prefab/zombie_fat", "nest": "Prefab/nest",
+                "picks": ["Prefab/pick_" + k for k in picks],
+                "pick_at": [[x, 0.5, z] for x, z in pick_at],
+                "area_lo": [area[0][0], 0, area[0][1]], "area_hi": [area[1][0], 0, area[1][1]],
+                "label": "#horde_label"}}]})
+        self.play_ui.append({"id": "horde_label", "name": "horde_label", "ui": {
+            "anchor": [0.5, 0.96], "size": [700, 40], "text": "", "font_size": 26, "color": [1, 0.9, 0.6, 1]}})
+
     def auto_start(self, speed=0.01):
         """A loading bar on the start panel that starts the level by itself once full."""
         self.start_bar = speed
@@ -282,7 +325,8 @@ class Level:
         start = panels["p6"]
         for c in start["children"]:
             if c["name"] == "start_title":
-                c["ui"]["text"] = f"LEVEL {self.number}: {self.title}"
+                c["ui"]["text"] = (f"LEVEL {self.number}: {self.title}" if isinstance(self.number, int)
+                                   else self.title)
                 c["ui"]["size"] = [1100, 90]
                 c["ui"]["font_size"] = 54
             if c["name"] == "start_hint":
@@ -340,7 +384,9 @@ def write(level, **build):
 if __name__ == "__main__":
     import levels
     wanted = set(sys.argv[1:])
-    for number, plan in levels.PLANS.items():
+    plans = dict(levels.PLANS)
+    plans["horde"] = levels.horde
+    for number, plan in plans.items():
         if wanted and str(number) not in wanted:
             continue
         lv, build = plan()

@@ -297,12 +297,18 @@ TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
     const Case cases[] = {
         {{"--bot", "--data", data}, 2, "missing --content"},
         {{"--bot", "--content", kContent}, 2, "missing --data"},
-        {{"--bot", "--content", kContent, "--data", data, "--scene", "1"}, 2, "--scene"},
+        {{"--bot", "--content", kContent, "--data", data, "--bot-style", "fast"}, 2, "--bot-style"},
+        {{"--bot", "--content", kContent, "--data", data, "--bot-level", "0"}, 2, "--bot-level"},
+        {{"--bot", "--content", kContent, "--data", data, "--fly"}, 2, "--fly"},
         {{"--bot", "--content", kContent, "--data", data, "--seed", "-3"}, 2, "--seed"},
         {{"--bot", "--content", kContent, "--data", data, "--store-int", "level"}, 2, "KEY=VALUE"},
         {{"--bot", "--content", "/nonexistent/content", "--data", data}, 2, "/nonexistent"},
         // Ten frames reach no ending: status 1, and the table is still written.
         {{"--bot", "--content", kContent, "--data", data, "--frames", "10"}, 1, "did not reach"},
+        // One attempt at a level cut short is a lost row, not an unfinished campaign.
+        {{"--bot", "--content", kContent, "--data", data, "--bot-level", "2", "--frames", "10"},
+         1,
+         ""},
         {{"--bot", "--help"}, 0, ""},
     };
     for (const Case& c : cases) {
