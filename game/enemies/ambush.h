@@ -4,8 +4,8 @@
 // behind, and every further pack while they stay is bigger by `grow`. Moving on resets it.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/core/parts.h"
 #include "engine/scene/body.h"
+#include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

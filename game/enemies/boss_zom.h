@@ -4,9 +4,9 @@
 // player inside loses `slam_hurt` of life, one who stepped out loses nothing. Named "enemy"
 // while alive, so the finish stays shut until it falls. Its health is its bar's x scale, as for
 // the other dead, worn down by `hp` hit points' worth of hits.
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

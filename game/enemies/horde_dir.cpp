@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

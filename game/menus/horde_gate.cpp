@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace game {

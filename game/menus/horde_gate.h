@@ -3,8 +3,8 @@
 // label tells which (or the best wave so far once open); pressed while open, loads `lev`.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -319,7 +319,10 @@ class Level:
         state = next(o for o in objs if o["name"] == "gameOn")
         state["components"][0]["fields"]["car_mode"] = self.car
         result = next(o for o in objs if o["name"] == "level result")
-        result["components"][0]["fields"].update(levelnumber=self.number, par=self.par)
+        if isinstance(self.number, int):
+            result["components"][0]["fields"].update(levelnumber=self.number, par=self.par)
+        else:  # the horde is never won: no stars to decide
+            objs.remove(result)
         ui = next(o for o in objs if o["name"] == "ui")
         panels = {c["id"]: c for c in ui["children"]}
         start = panels["p6"]

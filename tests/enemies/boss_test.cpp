@@ -2,7 +2,7 @@
 // marked area, and it keeps the finish shut (named "enemy") until its hit points are spent.
 #include <gtest/gtest.h>
 
-#include "engine/core/parts.h"
+#include "engine/scene/parts.h"
 #include "fixture.h"
 #include "game/enemies/boss_zom.h"
 
