@@ -40,7 +40,7 @@ void Effects::burst(const std::string& effect, vec3 at, float floor) {
         if (parts_.size() < std::size_t(kMaxParticles)) parts_.push_back(p);
     };
     if (effect == "blood") {
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 4; ++i) {
             vec3 d = random_dir();
             d.y = std::fabs(d.y) * 0.8f + 0.3f;
             const float s = 0.05f + random() * 0.05f;
@@ -124,9 +124,9 @@ void Effects::update(const engine::World& world, float dt, vec3 eye) {
                                  vec3(p.pos.x, p.floor + 0.012f, p.pos.z),
                                  vec3(0),
                                  0,
-                                 3.5f + random() * 1.5f,
-                                 p.size0 * 6,
-                                 p.size0 * 7,
+                                 2.5f + random() * 1.5f,
+                                 p.size0 * 3,
+                                 p.size0 * 3.5f,
                                  p.color,
                                  vec3(0),
                                  vec3(0, 1, 0),

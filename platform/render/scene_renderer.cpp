@@ -308,7 +308,7 @@ void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Te
             const float k = 0.3f + 0.7f * open;
             color.w *= k;
             emission *= k;
-            beacons_.push_back(vec3(m[3]));
+            beacons_.push_back(vec3(m[3] - m[1]));  // the column's foot
         }
         const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
         const float radius = glm::length(ext * mesh_half_extent(kind));  // bounding sphere
