@@ -81,13 +81,17 @@ void Effects::burst(const std::string& effect, vec3 at, float floor) {
          vec4(1, 1, 1, 0.9f), vec3(0), vec3(0, 1, 0), random() * 6.2831853f});
 }
 
-void Effects::update(const engine::World& world, float dt, vec3 eye) {
-    if (&world != world_ || world.scene_name() != scene_) {
+void Effects::update(const engine::World& world, vec3 eye) {
+    const float now = world.time().time;
+    if (&world != world_ || world.scene_name() != scene_ || now < clock_) {
         world_ = &world;
         scene_ = world.scene_name();
         parts_.clear();
         seen_.clear();
+        clock_ = now;
     }
+    const float dt = now - clock_;
+    clock_ = now;
     now_.clear();
     for (auto& o : world.objects()) {
         const engine::Renderer* r = o->renderer();

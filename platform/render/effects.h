@@ -28,9 +28,9 @@ struct EffectInstance {
 class Effects {
 public:
     // Starts bursts for effect objects new since the last call, then moves every particle on
-    // by `dt` seconds and lays out this frame's instances; `eye` is where the camera is, for
-    // the puffs that face it.
-    void update(const engine::World& world, float dt, engine::vec3 eye);
+    // by the game time gone since (frames may run undrawn) and lays out this frame's
+    // instances; `eye` is where the camera is, for the puffs that face it.
+    void update(const engine::World& world, engine::vec3 eye);
     const std::vector<EffectInstance>& instances() const { return instances_; }
     std::size_t live() const { return parts_.size(); }
 
@@ -56,6 +56,7 @@ private:
     std::unordered_set<std::uint64_t> seen_, now_;
     const engine::World* world_ = nullptr;
     std::string scene_;
+    float clock_ = 0;  // the world's game time at the last call
     std::uint32_t seed_ = 0x2545f491u;
 };
 

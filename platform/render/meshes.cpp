@@ -156,6 +156,12 @@ vec3 mesh_half_extent(MeshKind kind) {
             return {0.5f, 1, 0.5f};
         case MeshKind::Plane:
             return {5, 0, 5};
+        case MeshKind::Coin:
+            return {0.5f, 0.5f, 0.06f};
+        case MeshKind::Cross:
+            return {0.5f, 0.5f, 0.1f};
+        case MeshKind::Ring:
+            return {0.5f, 0.05f, 0.5f};
         default:
             return {0.5f, 0.5f, 0.5f};
     }
@@ -179,7 +185,7 @@ MeshData make_mesh(MeshKind kind, Detail detail) {
             return plane();
         // The shapes' own detail is already low; drawn small, the round ones halve it.
         case MeshKind::RoundedBox:
-            return from_shape(shapes::rounded_box({1, 1, 1}, 0.1f, detail == Detail::Full ? 2 : 1));
+            return from_shape(shapes::rounded_box());
         case MeshKind::Limb:
             return from_shape(shapes::tapered_capsule(0.5f, 0.35f, 1.0f, d.segments * 3 / 5,
                                                       std::max(2, d.rings / 2)));

@@ -85,6 +85,7 @@ bool SceneRenderer::init(std::string& error) {
     u_extent_ = at("u_extent");
     u_shadow_on_ = at("u_shadow_on");
     u_eye_ = at("u_eye");
+    u_beam_ = at("u_beam");
     u_ground_ = at("u_ground");
     glUseProgram(program_);
     glUniform1i(at("u_tex"), 0);
@@ -300,7 +301,8 @@ void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Te
         const glm::mat4& m = world_matrix(*o);
         vec4 color = r->color;
         vec3 emission = r->emission;
-        if (r->effect == "beacon") {
+        const bool beacon = r->effect == "beacon";
+        if (beacon) {
             // The light follows its parent's: dim while the parent shows red, full once green.
             const engine::Renderer* pr = o->parent() ? o->parent()->renderer() : nullptr;
             const float open =
@@ -343,7 +345,7 @@ void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Te
         const float pixels = depth > radius ? outline * view.pixels_per_unit / depth : 1e9f;
         const GLuint tex = textures.get(r->texture, world.log());
         groups_[{false, blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
-            {&m, depth, color, emission, r->texture_offset, r->rim});
+            {&m, depth, color, emission, r->texture_offset, beacon ? -1.0f : r->rim});
     }
 }
 
@@ -374,7 +376,8 @@ void SceneRenderer::add_beacon_arrow(const engine::GameObject& cam, const FrameV
     for (const vec3& b : beacons_)
         if (glm::length(b - view.eye) < glm::length(target - view.eye)) target = b;
     const vec4 c = view.vp * vec4(target + vec3(0, 1.5f, 0), 1);
-    vec2 d = c.w > 1e-4f ? vec2(c) / c.w : -vec2(c);
+    // Clip x and y keep the side of the view the point lies on, ahead or behind.
+    vec2 d = c.w > 1e-4f ? vec2(c) / c.w : vec2(c);
     if (c.w > 1e-4f && std::fabs(d.x) < 1 && std::fabs(d.y) < 1) return;
     if (glm::length(d) < 1e-4f) d = vec2(0, -1);
     // Onto the edge of a box a little inside the screen.
@@ -488,6 +491,7 @@ void SceneRenderer::draw_groups(const FrameView& view, Textures& textures) {
         const bool tiles = kind == MeshKind::Box || kind == MeshKind::Plane;
         glUniform1f(u_tile_, tiles && tex != textures.white() ? texture_tile : 0.0f);
         glUniform1f(u_extent_, kind == MeshKind::Plane ? 10.0f : 1.0f);
+        glUniform1f(u_beam_, kind == MeshKind::Column ? 1.0f : 0.0f);
         if (int(blended) != blend_state) {
             blend_state = int(blended);
             if (blended) {
@@ -540,7 +544,7 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     std::vector<const engine::GameObject*> texts;
     beacons_.clear();
     sort_objects(world, view, textures, texts);
-    effects_.update(world, world.time().frame_delta, view.eye);
+    effects_.update(world, view.eye);
     sort_effects(world, view, textures);
     add_beacon_arrow(*cam, view, size);
     const bool any = pack_instances();

@@ -125,7 +125,8 @@ private:
     bool shadow_ok_ = false;
     GLint u_vp_ = -1, u_light_dir_ = -1, u_light_color_ = -1, u_ambient_ = -1;
     GLint u_light_tex_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_tile_ = -1;
-    GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1, u_eye_ = -1, u_ground_ = -1;
+    GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1, u_eye_ = -1, u_ground_ = -1,
+          u_beam_ = -1;
     // Mesh slots: every kind in its full detail, then in each lesser detail in turn.
     static constexpr int kSlots = int(Detail::Count) * int(MeshKind::Count);
     std::array<Mesh, std::size_t(kSlots)> meshes_{};

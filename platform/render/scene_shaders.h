@@ -70,6 +70,7 @@ uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform vec3 u_ground;
 uniform vec3 u_fog_color;
+uniform float u_beam;  // 1 on light columns
 out vec4 o_color;
 float lit(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
@@ -86,6 +87,17 @@ void main() {
     vec4 base = texture(u_tex, v_uv) * v_color;
     vec3 fill = mix(u_ground, u_ambient, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (fill + u_light_color * diffuse) + v_emission;
+    if (u_beam > 0.0) {
+        // A light column: densest where it faces the eye and at its foot, fading up and out.
+        float face = abs(dot(n, normalize(v_view)));
+        float up = 1.0 - clamp(v_uv.y, 0.0, 1.0);
+        base.a *= face * face * (0.25 + 0.75 * up * up);
+        // A beacon (rim below 0) reads from anywhere: no fog.
+        if (v_rim < 0.0) {
+            o_color = vec4(c, base.a);
+            return;
+        }
+    }
     if (v_rim > 0.0) {
         // A bright edge where the surface turns away from the eye, so figures part from any
         // floor; it stays out of the fog.
