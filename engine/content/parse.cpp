@@ -170,7 +170,7 @@ void Content::Parser::parse_renderer(const json& r, ObjectDesc& d, const std::st
     rd.texture = str(r, "texture", "", rw);
     rd.rim = num(r, "rim", 0, rw);
     rd.effect = str(r, "effect", "", rw);
-    static const char* effects[] = {"", "blast", "blast_small", "blood", "beacon"};
+    static const char* effects[] = {"", "blast", "blast_small", "blood", "beacon", "sink"};
     if (std::none_of(std::begin(effects), std::end(effects),
                      [&](const char* e) { return rd.effect == e; }))
         throw ContentError(rw + ": unknown effect " + quote(rd.effect));

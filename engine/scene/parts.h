@@ -76,7 +76,7 @@ public:
     vec2 texture_offset{0, 0};
     bool visible = true;
     float rim = 0;       // strength of the bright edge against the view, so a figure stands out
-    std::string effect;  // drawn by the renderer alone: blast, blast_small, blood, beacon
+    std::string effect;  // drawn by the renderer alone: blast, blast_small, blood, beacon, sink
 };
 
 class Camera {

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene/object.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
@@ -18,6 +19,12 @@ namespace {
 
 constexpr float kGravity = 9.8f;
 constexpr int kMaxParticles = 1500;  // a chain of drums must not grow it without end
+constexpr float kSinkTime = 1.2f, kSinkDepth = 1.4f;
+
+glm::mat4 local_matrix(const engine::GameObject& o) {
+    return glm::translate(glm::mat4(1), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
+           glm::scale(glm::mat4(1), o.local_scale());
+}
 
 }  // namespace
 
@@ -32,6 +39,24 @@ vec3 Effects::random_dir() {
     const float a = random() * 6.2831853f, z = random() * 2 - 1;
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
     return {r * std::cos(a), z, r * std::sin(a)};
+}
+
+void Effects::snapshot(const engine::GameObject& root, std::vector<EffectInstance>& out) const {
+    std::vector<std::pair<const engine::GameObject*, glm::mat4>> stack;
+    glm::mat4 base(1);
+    for (const engine::GameObject* p = root.parent(); p; p = p->parent())
+        base = local_matrix(*p) * base;
+    stack.push_back({&root, base * local_matrix(root)});
+    while (!stack.empty()) {
+        auto [o, m] = stack.back();
+        stack.pop_back();
+        if (!o->active()) continue;
+        if (const engine::Renderer* r = o->renderer();
+            r && r->visible && r->color.w > 0 && r->effect.empty())
+            out.push_back({mesh_kind(r->mesh), m, r->color, r->emission, ""});
+        for (const engine::GameObject* c : o->children())
+            stack.push_back({c, m * local_matrix(*c)});
+    }
 }
 
 void Effects::burst(const std::string& effect, vec3 at, float floor) {
@@ -87,6 +112,8 @@ void Effects::update(const engine::World& world, vec3 eye) {
         world_ = &world;
         scene_ = world.scene_name();
         parts_.clear();
+        ghosts_.clear();
+        dying_.clear();
         seen_.clear();
         clock_ = now;
     }
@@ -98,6 +125,16 @@ void Effects::update(const engine::World& world, vec3 eye) {
         if (!r || r->effect.empty() || r->effect == "beacon" || !o->active() || o->removed())
             continue;
         now_.insert(o->serial());
+        if (r->effect == "sink") {
+            // Followed while its figure lies dead, to be let down once it is removed.
+            const engine::GameObject* root = o->parent();
+            if (root && root->name() == "dead") {
+                auto& parts = dying_[o->serial()];
+                parts.clear();
+                snapshot(*root, parts);
+            }
+            continue;
+        }
         if (seen_.count(o->serial())) continue;
         const vec3 at = o->position();
         // The floor under the burst, for the scorch, the ring and where drops land. A query
@@ -107,6 +144,14 @@ void Effects::update(const engine::World& world, vec3 eye) {
             if (hit->collider && !hit->collider->trigger()) floor = hit->point.y;
         }
         burst(r->effect, at, floor);
+    }
+    for (auto it = dying_.begin(); it != dying_.end();) {
+        if (now_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        for (const EffectInstance& e : it->second) ghosts_.push_back({e, 0});
+        it = dying_.erase(it);
     }
     std::swap(seen_, now_);
 
@@ -215,6 +260,19 @@ void Effects::update(const engine::World& world, vec3 eye) {
         instances_.push_back(e);
     }
     parts_.resize(keep);
+
+    keep = 0;
+    for (Ghost& g : ghosts_) {
+        g.age += dt;
+        if (g.age >= kSinkTime) continue;
+        ghosts_[keep++] = g;
+        const float t = g.age / kSinkTime;
+        EffectInstance e = g.part;
+        e.model = glm::translate(glm::mat4(1), vec3(0, -kSinkDepth * t, 0)) * e.model;
+        e.color.w *= 0.99f * (1 - t * t);  // blended from the first frame: it fades as it goes
+        instances_.push_back(e);
+    }
+    ghosts_.resize(keep);
 }
 
 }  // namespace render

@@ -1,10 +1,12 @@
 #pragma once
 // Short-lived particles the renderer alone draws: a blast's fire, smoke, debris, shock ring and
 // the scorch it leaves; blood drops that land as splats. A burst starts where an object whose
-// renderer names an effect first appears. Nothing here touches the world or its generator: the
+// renderer names an effect first appears; a dead figure carrying a "sink" marker sinks into the
+// floor and fades once it is removed. Nothing here touches the world or its generator: the
 // particles draw from a generator of their own and only read where things are.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,8 +14,9 @@
 #include "platform/render/meshes.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace render {
 
@@ -32,7 +35,7 @@ public:
     // instances; `eye` is where the camera is, for the puffs that face it.
     void update(const engine::World& world, engine::vec3 eye);
     const std::vector<EffectInstance>& instances() const { return instances_; }
-    std::size_t live() const { return parts_.size(); }
+    std::size_t live() const { return parts_.size() + ghosts_.size(); }
 
     enum class Kind : std::uint8_t { Flash, Fire, Smoke, Debris, Ring, Scorch, Drop, Splat };
 
@@ -48,7 +51,15 @@ private:
         float spin = 0, floor = 0;
     };
     void burst(const std::string& effect, engine::vec3 at, float floor);
-    float random();  // 0 .. 1
+    // The drawn parts of the figure under `root`, as they stand now.
+    void snapshot(const engine::GameObject& root, std::vector<EffectInstance>& out) const;
+    struct Ghost {  // a removed figure's part, sinking
+        EffectInstance part;
+        float age = 0;
+    };
+    std::vector<Ghost> ghosts_;
+    std::unordered_map<std::uint64_t, std::vector<EffectInstance>> dying_;  // by marker serial
+    float random();                                                         // 0 .. 1
     engine::vec3 random_dir();
 
     std::vector<Particle> parts_;

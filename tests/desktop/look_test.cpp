@@ -401,6 +401,39 @@ TEST_F(Look, TheFinishStandsAsATallLightAndAnEdgeArrowPointsToItWhenOutOfView) {
     EXPECT_EQ(right, 0);
 }
 
+TEST_F(Look, ADeadZombieSinksIntoTheFloorOnceRemovedAndIsGone) {
+    engine::World& w = world({camera({0, 1.5f, -4}, {5, 0, 0}), ground()});
+    const Frame empty = draw();
+    engine::GameObject* z = w.spawn("Prefab/zombie", {0, 0, 0}, {});
+    frames(1);
+    const glm::vec2 head = screen({0, 1.75f, 0}), shin = screen({0, 0.3f, 0});
+    // Pixels that differ from the empty street.
+    auto figure = [&](const Frame& f, glm::vec2 c) {
+        int n = 0;
+        for (int y = int(c.y) - 12; y <= int(c.y) + 12; ++y)
+            for (int x = int(c.x) - 12; x <= int(c.x) + 12; ++x) {
+                const Rgb a = f.at(x, y), b = empty.at(x, y);
+                n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+            }
+        return n;
+    };
+    ASSERT_GT(figure(draw(), head), 100) << "the zombie stands";
+    z->set_name("dead");
+    draw();
+    w.destroy(*z);
+    frames(1);
+    ASSERT_EQ(w.count("dead"), 0);
+    const Frame gone_now = draw();
+    EXPECT_GT(figure(gone_now, head), 100) << "still drawn as it starts to sink";
+    frames(48);  // 0.8 s: the head is down at the waist, the body where the shins were
+    const Frame sinking = draw();
+    EXPECT_LT(figure(sinking, head), figure(gone_now, head) / 2);
+    EXPECT_GT(figure(sinking, shin), 20);
+    frames(60);
+    EXPECT_LT(figure(draw(), shin), 5) << "sunk away";
+    EXPECT_EQ(gl().presenter.scene_stats().particles, 0);
+}
+
 TEST_F(Look, ARimLightPartsAZombieFromADarkFloor) {
     // Night: a dark floor and little light, the zombie seen from behind a little above; the
     // same frame drawn with the zombie's rim and without it.
