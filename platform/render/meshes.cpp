@@ -169,7 +169,8 @@ vec3 mesh_half_extent(MeshKind kind) {
 
 bool is_round(MeshKind kind) {
     return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder ||
-           kind == MeshKind::Limb || kind == MeshKind::Coin || kind == MeshKind::Column;
+           kind == MeshKind::Limb || kind == MeshKind::Coin || kind == MeshKind::Column ||
+           kind == MeshKind::RoundedBox;
 }
 
 MeshData make_mesh(MeshKind kind, Detail detail) {
@@ -185,7 +186,9 @@ MeshData make_mesh(MeshKind kind, Detail detail) {
             return plane();
         // The shapes' own detail is already low; drawn small, the round ones halve it.
         case MeshKind::RoundedBox:
-            return from_shape(shapes::rounded_box());
+            // Small on screen, the bevel is under a pixel: one band, then none.
+            if (detail == Detail::Tiny) return box();
+            return from_shape(shapes::rounded_box({1, 1, 1}, 0.1f, detail == Detail::Full ? 2 : 1));
         case MeshKind::Limb:
             return from_shape(shapes::tapered_capsule(0.5f, 0.35f, 1.0f, d.segments * 3 / 5,
                                                       std::max(2, d.rings / 2)));
