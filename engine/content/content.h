@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/desc.h"
+#include "engine/content/strings.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ public:
     ClipRef clip(const std::string& path);  // null when missing
     std::shared_ptr<const AnimController> controller(const std::string& path);
     bool scene_exists(const std::string& name) const;
+    // The string table of strings/ (read on first use; empty without the folder).
+    const Strings& strings();
 
     // In-memory content, in the file format (tests and tools).
     void add_scene(const std::string& name, nlohmann::json scene);
@@ -57,6 +60,8 @@ public:
     };
 
 private:
+    Strings strings_;
+    bool strings_read_ = false;
     struct Parser;
     struct Found;
     Found lookup(const std::map<std::string, nlohmann::json>& memory, const std::string& key,

@@ -19,15 +19,18 @@ void paint_ui(Canvas& canvas, const ui::Layout& layout, const ui::Held& held) {
         const bool image = ui.has_image && ui.image.w > 0;
         if (!ui.stick_x.empty() || !ui.stick_y.empty()) {
             const ui::StickLook s = ui::stick_look(box, held);
-            canvas.disc(s.center, s.radius, image ? ui.image : vec4(1, 1, 1, 0.25f));
-            canvas.disc(s.knob, s.knob_radius, vec4(1, 1, 1, 0.6f));
+            vec4 base = image ? ui.image : vec4(1, 1, 1, 0.25f);
+            base.w *= box.alpha;
+            canvas.disc(s.center, s.radius, base);
+            canvas.disc(s.knob, s.knob_radius, vec4(1, 1, 1, 0.6f * box.alpha));
         } else if (image) {
             vec4 c = ui.image;
             if (held.pressing(box.object)) c = vec4(vec3(c) * 0.78f, c.w);
+            c.w *= box.alpha;
             canvas.rect(mn, mx, c);
         }
-        if (ui.has_text && !ui.text.empty())
-            canvas.text_box(ui.text, mn, mx, ui.font_size * box.text_scale, ui.color);
+        if (!box.text.empty())
+            canvas.text_box(box.text, mn, mx, ui.font_size * box.text_scale, ui.color);
     }
 }
 

@@ -10,12 +10,20 @@
 //   covers its parent along that axis, so what is anchored to its edges sits at the screen's;
 // - an element that would stick out of the screen is moved in until it is whole;
 // - with the screen's pixel density known, sticks and buttons are never smaller than a thumb.
+//
+// The player's settings shape the controls here, so every host draws and taps the same: sticks
+// grown or shrunk, sticks and FIRE faded, and mirrored left to right for the left hand. Texts are
+// the string table's, in the chosen language.
+#include <string>
 #include <vector>
+
+#include "engine/store/options.h"
 
 #include "engine/base/math.h"
 
 namespace engine {
 class GameObject;
+class Strings;
 class World;
 }  // namespace engine
 
@@ -26,6 +34,9 @@ struct Box {
     engine::vec2 center{0};
     engine::vec2 size{0};  // screen pixels (never negative)
     float text_scale = 1;  // screen pixels per reference pixel for this element's text
+    std::string text;      // what is drawn: the element's text in the player's language
+    float alpha = 1;       // opacity the settings leave to its image
+    float gain = 1;        // a stick's deflection as reported (the look stick's sensitivity)
     bool contains(engine::vec2 p) const;
 };
 
@@ -47,6 +58,8 @@ private:
     void visit(engine::GameObject& obj, engine::vec2 parent_min, engine::vec2 parent_size,
                engine::vec2 parent_scale);
     std::vector<Box> boxes_;
+    engine::options::Applied options_;
+    const engine::Strings* strings_ = nullptr;
     float scale_ = 1;
     engine::vec2 screen_{0}, reference_{1};
     float pixels_per_mm_ = 0;
@@ -54,5 +67,10 @@ private:
 
 // Whether a UI element takes the pointer.
 bool interactive(const engine::GameObject& obj);
+// An on-screen stick; a hold button (FIRE).
+bool is_stick(const engine::GameObject& obj);
+bool is_hold(const engine::GameObject& obj);
+// The stick that turns the view (its axes are the look axes of the scene vocabulary).
+bool is_look_stick(const engine::GameObject& obj);
 
 }  // namespace ui
