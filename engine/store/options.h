@@ -6,12 +6,12 @@
 //   opt_music_down, opt_effects_down  int 0..10   tenths taken off the music / effects bus
 //   opt_look                          int -5..10  look stick turn: 1 + n/10 times
 //   opt_stick_size                    int -3..5   on-screen sticks: 1 + n/10 times their size
-//   opt_stick_fade                    int 0..7    on-screen sticks and FIRE: 1 - n/10 of their opacity
-//   opt_left                          int 0/1     left-handed: sticks and FIRE mirrored
+//   opt_stick_fade                    int 0..7    on-screen sticks and FIRE: 1 - n/10 of their
+//   opacity opt_left                          int 0/1     left-handed: sticks and FIRE mirrored
 //   opt_no_vibrate                    int 0/1     no vibration pulses
-//   opt_aim                           int 0..2    aim assist: 0 where the input is touch, 1 on, 2 off
-//   opt_quality                       int 0..3    render scale: 0 auto (adaptive), 1 low, 2 medium, 3 high
-//   opt_shadows_off, opt_fx_low       int 0/1     no shadow map / fewer effects
+//   opt_aim                           int 0..2    aim assist: 0 where the input is touch, 1 on, 2
+//   off opt_quality                       int 0..3    render scale: 0 auto (adaptive), 1 low, 2
+//   medium, 3 high opt_shadows_off, opt_fx_low       int 0/1     no shadow map / fewer effects
 //   opt_lang                          int 0..2    language: English, Spanish, German
 //   opt_welcome                       int 0/1     the first level's hints have been seen
 #include <algorithm>

@@ -10,7 +10,8 @@ void menu_panel::reflect(engine::ClassBuilder<menu_panel>& b) {
         .field("covered", &menu_panel::covered)
         .field("sound", &menu_panel::sound)
         .op("show", &menu_panel::show)
-        .op("hide", &menu_panel::hide);
+        .op("hide", &menu_panel::hide)
+        .op("hold", &menu_panel::hold);
 }
 
 void menu_panel::show() {

@@ -18,6 +18,7 @@ public:
     static void reflect(engine::ClassBuilder<menu_panel>& b);
     void show();
     void hide();
+    void hold() {}  // a backdrop's binding: it takes the taps meant for what it covers
 };
 
 }  // namespace game

@@ -86,23 +86,57 @@ void settings_screen::step(const char* key, int by, bool wrap) {
 }
 
 // The volume keys count tenths taken off, so "more" steps them down.
-void settings_screen::music_less() { step(opt::key::music_down, 1); }
-void settings_screen::music_more() { step(opt::key::music_down, -1); }
-void settings_screen::effects_less() { step(opt::key::effects_down, 1); }
-void settings_screen::effects_more() { step(opt::key::effects_down, -1); }
-void settings_screen::look_less() { step(opt::key::look, -1); }
-void settings_screen::look_more() { step(opt::key::look, 1); }
-void settings_screen::size_less() { step(opt::key::stick_size, -1); }
-void settings_screen::size_more() { step(opt::key::stick_size, 1); }
-void settings_screen::opacity_less() { step(opt::key::stick_fade, 1); }
-void settings_screen::opacity_more() { step(opt::key::stick_fade, -1); }
-void settings_screen::left_toggle() { step(opt::key::left, 1, true); }
-void settings_screen::vibrate_toggle() { step(opt::key::no_vibrate, 1, true); }
-void settings_screen::aim_next() { step(opt::key::aim, 1, true); }
-void settings_screen::quality_next() { step(opt::key::quality, 1, true); }
-void settings_screen::shadows_toggle() { step(opt::key::shadows_off, 1, true); }
-void settings_screen::fx_toggle() { step(opt::key::fx_low, 1, true); }
-void settings_screen::lang_next() { step(opt::key::lang, 1, true); }
+void settings_screen::music_less() {
+    step(opt::key::music_down, 1);
+}
+void settings_screen::music_more() {
+    step(opt::key::music_down, -1);
+}
+void settings_screen::effects_less() {
+    step(opt::key::effects_down, 1);
+}
+void settings_screen::effects_more() {
+    step(opt::key::effects_down, -1);
+}
+void settings_screen::look_less() {
+    step(opt::key::look, -1);
+}
+void settings_screen::look_more() {
+    step(opt::key::look, 1);
+}
+void settings_screen::size_less() {
+    step(opt::key::stick_size, -1);
+}
+void settings_screen::size_more() {
+    step(opt::key::stick_size, 1);
+}
+void settings_screen::opacity_less() {
+    step(opt::key::stick_fade, 1);
+}
+void settings_screen::opacity_more() {
+    step(opt::key::stick_fade, -1);
+}
+void settings_screen::left_toggle() {
+    step(opt::key::left, 1, true);
+}
+void settings_screen::vibrate_toggle() {
+    step(opt::key::no_vibrate, 1, true);
+}
+void settings_screen::aim_next() {
+    step(opt::key::aim, 1, true);
+}
+void settings_screen::quality_next() {
+    step(opt::key::quality, 1, true);
+}
+void settings_screen::shadows_toggle() {
+    step(opt::key::shadows_off, 1, true);
+}
+void settings_screen::fx_toggle() {
+    step(opt::key::fx_low, 1, true);
+}
+void settings_screen::lang_next() {
+    step(opt::key::lang, 1, true);
+}
 
 }  // namespace game
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/parts.h"
 #include "engine/content/content.h"
+#include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
 namespace ui {
