@@ -272,8 +272,8 @@ class Level:
         """The first play's hints: by the sticks and FIRE (so they follow a left-handed layout),
         then pick-ups and the finish in the middle of the screen, and SKIP."""
         def hint(hid, text, anchor, offset, size=(320, 40)):
-            return {"id": hid, "name": "hint", "active": False, "position": [offset[0], offset[1], 0],
-                    "ui": {"anchor": anchor, "size": list(size), "text": text, "font_size": 24,
+            return {"id": hid, "name": "hint", "active": False,
+                    "ui": {"anchor": anchor, "offset": list(offset), "size": list(size), "text": text, "font_size": 24,
                            "color": [1, 0.92, 0.5, 1]}}
         by_name = {c["name"]: c for c in controls["children"]}
         by_name["movestick"].setdefault("children", []).append(

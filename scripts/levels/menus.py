@@ -38,9 +38,9 @@ ROWS = [
 
 def button(name, anchor, offset, size, text, target, component, operation, font=24,
            image=BLUE, color=WHITE, oid=None):
-    o = {"name": name, "position": [offset[0], offset[1], 0],
-         "ui": {"anchor": anchor, "size": size, "image": image, "text": text, "font_size": font,
-                "color": color,
+    o = {"name": name,
+         "ui": {"anchor": anchor, "offset": list(offset), "size": size, "image": image, "text": text,
+                "font_size": font, "color": color,
                 "button": {"target": target, "component": component, "operation": operation}}}
     if oid:
         o["id"] = oid
@@ -48,8 +48,9 @@ def button(name, anchor, offset, size, text, target, component, operation, font=
 
 
 def label(name, anchor, offset, size, text, font=24, color=WHITE, oid=None, pivot=None):
-    o = {"name": name, "position": [offset[0], offset[1], 0],
-         "ui": {"anchor": anchor, "size": size, "text": text, "font_size": font, "color": color}}
+    o = {"name": name,
+         "ui": {"anchor": anchor, "offset": list(offset), "size": size, "text": text, "font_size": font,
+                "color": color}}
     if pivot:
         o["ui"]["pivot"] = pivot
     if oid:
@@ -58,37 +59,48 @@ def label(name, anchor, offset, size, text, font=24, color=WHITE, oid=None, pivo
 
 
 def settings_panel(p):
-    """The panel (inactive) with ids prefixed by `p`; its BACK is the menu_panel "#{p}nav"."""
+    """The panel (inactive) with ids prefixed by `p`; its BACK is the menu_panel "#{p}nav".
+    Two pages of six rows, so every button keeps a thumb's size and room on a phone held
+    sideways; the tabs at the top turn them."""
     screen = f"#{p}screen"
     children = [
         # the backdrop takes the taps meant for what the panel covers
         button("settings backdrop", [0.5, 0.5], [0, 0], [1280, 720], "", f"#{p}nav", "menu_panel",
                "hold", image=[0.03, 0.03, 0.05, 0.92]),
-        label("settings title", [0.5, 0.92], [0, 0], [600, 70], "SETTINGS", font=44,
-              color=[0.92, 0.86, 0.7, 1]),
-        button("settings back", [0.08, 0.92], [0, 0], [150, 60], "BACK", f"#{p}nav", "menu_panel",
+        button("settings back", [0.08, 0.88], [0, 0], [150, 60], "BACK", f"#{p}nav", "menu_panel",
                "hide"),
+        button("settings controls", [0.38, 0.88], [0, 0], [220, 60], "CONTROLS", f"#{p}tab0",
+               "menu_panel", "show", image=[0.2, 0.3, 0.45, 0.95]),
+        button("settings display", [0.62, 0.88], [0, 0], [220, 60], "DISPLAY", f"#{p}tab1",
+               "menu_panel", "show", image=[0.2, 0.3, 0.45, 0.95]),
     ]
     values = []
+    pages = [{"id": f"{p}page{k}", "name": f"settings page {k}", "active": k == 0,
+              "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]}, "children": []} for k in (0, 1)]
     for i, (text, kind, ops) in enumerate(ROWS):
-        col, row = divmod(i, 6)
-        anchor = [0.27 + 0.46 * col, 0.76 - 0.12 * row]
-        children.append(label(f"{text} label", anchor, [-140, 0], [230, 50], text, pivot=[0.5, 0.5]))
+        page, at = divmod(i, 6)
+        col, row = divmod(at, 3)
+        anchor = [0.25 + 0.5 * col, 0.64 - 0.22 * row]
+        rows = pages[page]["children"]
+        rows.append(label(f"{text} label", anchor, [-190, 0], [240, 50], text, font=22))
         vid = f"{p}v{i}"
         values.append("#" + vid)
         if kind == "step":
-            children.append(button(f"{text} less", anchor, [20, 0], [64, 60], "-", screen,
-                                   "settings_screen", ops[0], font=32, image=KEY, color=DARK))
-            children.append(label(f"{text} value", anchor, [105, 0], [106, 50], "", oid=vid))
-            children.append(button(f"{text} more", anchor, [190, 0], [64, 60], "+", screen,
-                                   "settings_screen", ops[1], font=32, image=KEY, color=DARK))
+            rows.append(button(f"{text} less", anchor, [0, 0], [64, 64], "-", screen,
+                               "settings_screen", ops[0], font=32, image=KEY, color=DARK))
+            rows.append(label(f"{text} value", anchor, [125, 0], [110, 50], "", oid=vid))
+            rows.append(button(f"{text} more", anchor, [250, 0], [64, 64], "+", screen,
+                               "settings_screen", ops[1], font=32, image=KEY, color=DARK))
         else:
-            children.append(button(f"{text} value", anchor, [105, 0], [234, 60], "", screen,
-                                   "settings_screen", ops[0], font=22, image=KEY, color=DARK,
-                                   oid=vid))
+            rows.append(button(f"{text} value", anchor, [125, 0], [300, 64], "", screen,
+                               "settings_screen", ops[0], font=22, image=KEY, color=DARK,
+                               oid=vid))
+    tabs = [{"id": f"{p}tab{k}", "name": f"settings tab {k}",
+             "components": [{"type": "menu_panel", "fields": {
+                 "panel": f"#{p}page{k}", "covered": [f"#{p}page{1 - k}"]}}]} for k in (0, 1)]
     return {"id": f"{p}panel", "name": "settings", "active": False,
             "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]},
-            "components": [], "children": children + [
+            "components": [], "children": children + pages + tabs + [
                 {"id": f"{p}screen", "name": "settings values",
                  "components": [{"type": "settings_screen", "fields": {"values": values}}]}]}
 
@@ -134,14 +146,11 @@ def home():
                 dict(button("website", [1, 1], [-250, -45], [170, 54], "MORE GAMES", "#site",
                             "url_go", "gourl", font=18, image=[0.15, 0.35, 0.6, 0.95], oid="site"),
                      components=[{"type": "url_go"}, {"type": "more_games"}]),
-                {"id": "sound_on", "name": "sound on", "position": [-80, -45, 0],
-                 "ui": {"anchor": [1, 1], "size": [130, 54], "image": [0.2, 0.5, 0.25, 0.9],
+                {"id": "sound_on", "name": "sound on", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0.2, 0.5, 0.25, 0.9],
                         "text": "SOUND", "font_size": 20, "color": WHITE}},
-                {"id": "sound_off", "name": "sound off", "position": [-80, -45, 0],
-                 "ui": {"anchor": [1, 1], "size": [130, 54], "image": [0.4, 0.15, 0.15, 0.9],
+                {"id": "sound_off", "name": "sound off", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0.4, 0.15, 0.15, 0.9],
                         "text": "MUTED", "font_size": 20, "color": WHITE}},
-                {"id": "sound_btn", "name": "sound button", "position": [-80, -45, 0],
-                 "ui": {"anchor": [1, 1], "size": [130, 54], "image": [0, 0, 0, 0],
+                {"id": "sound_btn", "name": "sound button", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0, 0, 0, 0],
                         "button": {"target": "#sound_btn", "component": "sound_on_of",
                                    "operation": "soundon_off"}},
                  "components": [{"type": "sound_on_of",

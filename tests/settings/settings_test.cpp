@@ -179,8 +179,11 @@ struct ControlsTest : SettingsTest {
                {"size", {200, 200}},
                {"stick", {{"x", "JOYXm"}, {"y", "JOYYm"}}}}}},
             {{"name", "shoot"},
-             {"position", {-20, 0, 0}},
-             {"ui", {{"anchor", {0.88, 0.15}}, {"size", {150, 150}}, {"hold", "shoot"}}}},
+             {"ui",
+              {{"anchor", {0.88, 0.15}},
+               {"offset", {-20, 0}},
+               {"size", {150, 150}},
+               {"hold", "shoot"}}}},
             {{"id", "pause"},
              {"name", "pause"},
              {"components", {comp("menu_panel")}},
@@ -461,6 +464,84 @@ TEST_F(SettingsTest, MoreGamesHidesWithoutAnAddress) {
         load({{{"name", "more"}, {"ui", json::object()}, {"components", {comp("more_games")}}}});
         frames(1);
         EXPECT_EQ(named("more")->active_self(), set);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, PulsesOnABlowTheLastZombieAndNotWhenTurnedOff) {
+    for (bool off : {false, true}) {
+        load({{{"name", "enemy"}}, {{"name", "rumble"}, {"components", {comp("rumble")}}}});
+        w->store().set_int("opt_no_vibrate", off ? 1 : 0);
+        playing();
+        game::gameOn::life = 1;
+        frames(1);
+        w->take_pulses();
+        game::gameOn::life = 0.9f;  // a blow
+        frames(1);
+        const std::vector<int> blow = w->take_pulses();
+        named("enemy")->set_name("dead");  // the last one down
+        frames(1);
+        const std::vector<int> last = w->take_pulses();
+        frames(1);
+        if (off) {
+            EXPECT_TRUE(blow.empty() && last.empty());
+        } else {
+            EXPECT_EQ(blow, std::vector<int>{60});
+            EXPECT_EQ(last, std::vector<int>{250});
+            EXPECT_TRUE(w->take_pulses().empty());  // once, not every frame after
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The title as shipped, laid out on phones from 4:3 to 21:9 (the browser's framebuffer and
+// density): no two things a player reads or taps overlap.
+TEST(Title, NothingOverlapsFromFourThirdsToTwentyOneNinths) {
+    engine::Registry::instance().reset_statics();
+    auto content = std::make_shared<engine::Content>(fs::path(ZF_SOURCE_DIR) / "content");
+    struct Screen {
+        float w, h, dpr;
+    } screens[] = {{1024, 768, 2},   {1280, 720, 1}, {844, 390, 3}, {800, 360, 3},
+                   {915, 412, 2.6f}, {1680, 720, 1}, {960, 412, 3}};
+    for (int panel = 0; panel < 3; ++panel) {
+        engine::World w(content);
+        w.load_scene_now("Home");
+        for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
+        if (panel >= 1) w.call(*w.find("settings nav"), "menu_panel", "show");
+        if (panel == 2) w.call(*w.find("settings tab 1"), "menu_panel", "show");
+        w.frame(1.0f / 60);
+        for (const Screen& s : screens) {
+            ui::Layout l;
+            const engine::vec2 fb(s.w * s.dpr, s.h * s.dpr);
+            l.build(w, fb, w.project().reference_screen, s.dpr * 160 / 25.4f);
+            std::vector<const ui::Box*> seen;
+            for (const ui::Box& b : l.boxes()) {
+                const bool full = b.size.x >= fb.x && b.size.y >= fb.y;
+                if (!full && (!b.text.empty() || ui::interactive(*b.object))) seen.push_back(&b);
+            }
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                for (std::size_t j = i + 1; j < seen.size(); ++j) {
+                    const ui::Box &a = *seen[i], &b = *seen[j];
+                    // One look stacked over another on purpose (the sound switch's looks).
+                    const engine::UiElement &ua = *a.object->ui(), &ub = *b.object->ui();
+                    if (ua.anchor == ub.anchor &&
+                        a.object->local_position() == b.object->local_position())
+                        continue;
+                    const engine::vec2 d = glm::abs(a.center - b.center);
+                    const engine::vec2 room = (a.size + b.size) * 0.5f;
+                    EXPECT_FALSE(d.x < room.x && d.y < room.y)
+                        << a.object->name() << " and " << b.object->name() << " at " << s.w << "x"
+                        << s.h << " (screen " << panel << "): " << a.center.x << "," << a.center.y
+                        << " " << a.size.x << "x" << a.size.y << " / " << b.center.x << ","
+                        << b.center.y << " " << b.size.x << "x" << b.size.y;
+                }
+        }
     }
 }
 
