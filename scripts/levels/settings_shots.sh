@@ -19,12 +19,16 @@ shot() {  # NAME SCENE FRAMES INPUT WIDTH HEIGHT [STORE OPTIONS...]
         --frames "$frames" --input "$input" --mute
 }
 printf '5 call settings nav menu_panel show\n' > $tmp/settings.txt
+printf '5 call settings nav menu_panel show\n6 call settings tab 1 menu_panel show\n' > $tmp/display.txt
+printf '5 key Escape down\n6 key Escape up\n' > $tmp/back.txt
 printf '2 call gameOn gameOn game_start\n' > $tmp/start.txt
 printf '' > $tmp/none.txt
 for lang in 0 1 2; do
     names=(en es de)
     shot settings-${names[$lang]} Home 30 $tmp/settings.txt 1280 720 --store-int opt_lang=$lang &
+    shot display-${names[$lang]} Home 30 $tmp/display.txt 1280 720 --store-int opt_lang=$lang &
 done
+shot quit-es Home 30 $tmp/back.txt 1280 720 --store-int opt_lang=1 &
 shot title-16x9 Home 30 $tmp/none.txt 1280 720 &
 shot title-20x9 Home 30 $tmp/none.txt 1600 720 &
 shot welcome-16x9 1 40 $tmp/start.txt 1280 720 &
