@@ -192,7 +192,7 @@ struct ControlsTest : SettingsTest {
                {"size", {70, 70}},
                {"button",
                 {{"target", "#pause"}, {"component", "menu_panel"}, {"operation", "hold"}}}}}}};
-        load({controls});
+        load(json::array({controls}));
         w->input().set_screen({1280, 720});
     }
     const ui::Box& box(ui::Touch& t, const char* name) {
