@@ -35,6 +35,8 @@ struct ProjectSettings;
 
 struct AudioState {
     float master_volume = 1;
+    // The two buses under the master volume (the player's settings); the back end mixes with them.
+    float music_volume = 1, effects_volume = 1;
     bool paused = false;
 };
 
@@ -53,6 +55,7 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
+    const Store& store() const { return *store_; }
     // Takes a store; its load warnings go to the log.
     void set_store(std::unique_ptr<Store> s);
     AdsPlugin& ads() { return *ads_; }
@@ -61,7 +64,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
     AudioState& audio() { return audio_; }
-    Content* content() { return content_.get(); }
+    Content* content() const { return content_.get(); }
     const ProjectSettings& project() const;
 
     // ---- objects
@@ -100,6 +103,9 @@ public:
     bool quit_requested() const { return quit_; }
     void open_url(std::string url) { opened_url_ = std::move(url); }
     const std::optional<std::string>& opened_url() const { return opened_url_; }
+    // A short vibration of the phone or the pad; the host takes the pulses after the frame.
+    void vibrate(int ms) { pulses_.push_back(ms); }
+    std::vector<int> take_pulses() { return std::exchange(pulses_, {}); }
     bool screen_never_sleeps = false;  // the platform keeps the display awake while set
     // What only the host can do (full screen, saving a report): the host names what it offers
     // before a scene loads, the game asks, and the host takes the asks once a frame.
@@ -201,6 +207,7 @@ private:
     bool quit_ = false;
     std::optional<std::string> opened_url_;
     std::vector<std::string> host_offers_, host_asks_;
+    std::vector<int> pulses_;
     std::weak_ptr<GameObject> pressed_;
     bool press_requested_ = false;
     bool release_request_ = false;

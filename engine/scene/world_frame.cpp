@@ -11,6 +11,7 @@
 #include "engine/scene/parts.h"
 #include "engine/scene/physics_world.h"
 #include "engine/scene/picking.h"
+#include "engine/store/options.h"
 
 namespace engine {
 
@@ -163,6 +164,13 @@ void World::frame(float real_seconds) {
     time_.frame_delta = time_.unscaled_delta * time_.time_scale;
     time_.delta = time_.frame_delta;
     time_.time += time_.frame_delta;
+
+    // The player's bus volumes, as the settings screen left them (1 and 1 when never set).
+    {
+        const options::Applied o = options::applied(*store_);
+        audio_.music_volume = o.music_volume;
+        audio_.effects_volume = o.effects_volume;
+    }
 
     // Input: pointer presses are turned into a pick when no one named the object.
     if (input_.pointer_pressed() && !press_requested_) {

@@ -32,6 +32,7 @@ struct CampaignFrames : session::FrameHost {
         touch.feed(world);
         if (o.log && n % 30 == 0) *o.log << n << " " << driver.bot().status() << "\n";
         world.frame(dt);
+        world.take_pulses();
         result.frames = n;
         if (driver.finished() || world.quit_requested()) return Step::Last;
         if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending())

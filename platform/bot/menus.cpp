@@ -111,7 +111,7 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
         if (tap(b->at, in)) restart_level(s);
         return;
     }
-    if (const auto* b = s.button("next level")) {
+    if (const auto* b = s.button("to the map")) {
         won_panel_ = true;
         tap(b->at, in);
         return;

@@ -533,6 +533,9 @@ DesktopRun::Step DesktopRun::step(std::int64_t n, float dt) {
         ++world_frames;
     }
     if (!o.mute) audio.update(world());
+    // GLFW reads pads but cannot drive their motors, so the desktop has no rumble: the pulses
+    // are let go.
+    world().take_pulses();
     if (!scripted && world().opened_url() != opened) {
         opened = world().opened_url();
         if (opened) open_in_browser(*opened);

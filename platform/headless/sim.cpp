@@ -95,6 +95,7 @@ struct RunnerFrames : session::FrameHost {
         target.touch.feed(world);
         trace.before_frame(world);
         world.frame(frame_dt);
+        world.take_pulses();  // nothing vibrates headless
         audio.update(world);
         trace.after_frame(n, world, watches);
         // The game has ended itself.

@@ -6,8 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/content/content.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
+#include "engine/store/options.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/scene_shaders.h"
@@ -523,7 +525,8 @@ void SceneRenderer::draw_texts(const std::vector<const engine::GameObject*>& tex
     canvas.begin_world(vp);
     for (const engine::GameObject* o : texts) {
         const engine::Text3D& t = *o->text3d();
-        canvas.text_world(t.text, world_matrix(*o), t.size, t.color);
+        canvas.text_world(strings_ ? strings_->show(t.text, language_) : t.text, world_matrix(*o),
+                          t.size, t.color);
     }
     canvas.flush();
     stats_.draw_calls += canvas.draw_calls() - before;
@@ -540,7 +543,12 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine::GameObject* cam = world.main_camera();
     if (!cam || size.x <= 0 || size.y <= 0) return;
-    const FrameView view = frame_view(*cam, size);
+    // The player's settings: no shadow map when turned off, 3D texts in their language.
+    const engine::options::Applied opts = engine::options::applied(world.store());
+    strings_ = world.content() ? &world.content()->strings() : nullptr;
+    language_ = opts.language;
+    FrameView view = frame_view(*cam, size);
+    view.shadows = view.shadows && opts.shadows;
     std::vector<const engine::GameObject*> texts;
     beacons_.clear();
     sort_objects(world, view, textures, texts);

@@ -21,6 +21,7 @@
 
 namespace engine {
 class GameObject;
+class Strings;
 class World;
 }  // namespace engine
 
@@ -141,6 +142,8 @@ private:
     std::vector<float> caster_data_;
     GLuint casters_buffer_ = 0;
     RenderStats stats_;
+    const engine::Strings* strings_ = nullptr;  // this frame's string table
+    int language_ = 0;
 };
 
 // The camera's view-projection for a framebuffer of `aspect` (width / height).

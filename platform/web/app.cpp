@@ -5,6 +5,7 @@
 
 #include <GLFW/glfw3.h>  // key codes only: the key map speaks them
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -162,16 +163,18 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
                                                                       : FingerEvent::Up;
         a.pending.push_back({kind, int(t.identifier), to_pixels(a, t.targetX, t.targetY)});
     }
-    return EM_TRUE;  // no emulated mouse events, no scrolling
+    a.world->input().set_touch(true);  // a thumb: aim assist's default is on
+    return EM_TRUE;                    // no emulated mouse events, no scrolling
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     App& a = *g_app;
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     const vec2 pos = to_pixels(a, e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         a.pending.push_back({FingerEvent::Down, kMouse, pos});
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+        a.world->input().set_touch(false);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
         a.pending.push_back({FingerEvent::Up, kMouse, pos});
     else
         a.pending.push_back({FingerEvent::Move, kMouse, pos});
@@ -508,6 +511,15 @@ App::Step App::step(std::int64_t, float dt) {
         w.frame(dt);
         stepped += dt;
     }
+    // The frame's strongest pulse, through the page's vibration interface (phones that have one).
+    int pulse = 0;
+    for (int ms : w.take_pulses()) pulse = std::max(pulse, ms);
+    if (pulse > 0)
+        EM_ASM(
+            {
+                if (navigator.vibrate) navigator.vibrate($0);
+            },
+            pulse);
     if (audio.is_open()) audio.update(w);
     flush_store(*this);
     answer_host();

@@ -14,7 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, HERE)
-import jsonfmt  # noqa: E402
+import jsonfmt
+import menus  # noqa: E402
 
 TRIGGER_LAYER = 2  # ray casts skip it: shots and the aim ray pass through trigger zones
 
@@ -313,6 +314,32 @@ class Level:
         scene += self.hud()
         return {"objects": scene}
 
+    def welcome(self, ui, controls, objs):
+        """The first play's hints: by the sticks and FIRE (so they follow a left-handed layout),
+        then pick-ups and the finish in the middle of the screen, and SKIP."""
+        def hint(hid, text, anchor, offset, size=(320, 40)):
+            return {"id": hid, "name": "hint", "active": False,
+                    "ui": {"anchor": anchor, "offset": list(offset), "size": list(size), "text": text, "font_size": 24,
+                           "color": [1, 0.92, 0.5, 1]}}
+        by_name = {c["name"]: c for c in controls["children"]}
+        by_name["movestick"].setdefault("children", []).append(
+            hint("hint_move", "Drag here to move", [0.5, 1], [0, 30]))
+        by_name["lookstick"].setdefault("children", []).append(
+            hint("hint_look", "Drag here to look around", [0.5, 1], [0, 30], (380, 40)))
+        by_name["shoot"].setdefault("children", []).append(
+            hint("hint_fire", "Hold FIRE", [0.5, 1], [0, 30]))
+        ui["children"].append({"name": "welcome", "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]},
+                               "children": [
+            hint("hint_pick", "Walk into pick-ups to take them", [0.5, 0.7], [0, 0], (700, 40)),
+            hint("hint_finish", "Reach the finish", [0.5, 0.7], [0, 0], (700, 40)),
+            {"id": "hint_skip", "name": "skip hints", "active": False,
+             "ui": {"anchor": [0.5, 0.62], "size": [200, 50], "image": [1, 1, 1, 0.7],
+                    "text": "Skip hints", "font_size": 20, "color": [0.1, 0.1, 0.1, 1],
+                    "button": {"target": "#welcome", "component": "welcome", "operation": "skip"}}}]})
+        objs.append({"id": "welcome", "name": "welcome", "components": [{"type": "welcome", "fields": {
+            "hints": ["#hint_move", "#hint_look", "#hint_fire", "#hint_pick", "#hint_finish"],
+            "skip_button": "#hint_skip"}}]})
+
     def hud(self):
         with open(os.environ.get("ZF_HUD", os.path.join(HERE, "hud.json"))) as f:
             objs = json.load(f)["objects"]
@@ -361,6 +388,15 @@ class Level:
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
              "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
         panels["p3"]["children"] += self.play_ui
+        # The settings over the pause panel, drawn last so it covers every panel.
+        ui["children"].append(menus.settings_panel("set_"))
+        objs += [menus.settings_nav("set_"),
+                 {"name": "back key", "components": [{"type": "back_key",
+                                                      "fields": {"overlays": ["#set_panel"]}}]},
+                 {"name": "rumble", "components": [{"type": "rumble"}]},
+                 {"name": "aim assist", "components": [{"type": "aim_assist"}]}]
+        if self.number == 1 and not self.car:
+            self.welcome(ui, panels["controls"], objs)
         if self.car:
             objs = [o for o in objs if o["name"] != "weapons"]
             controls = panels["controls"]
