@@ -320,7 +320,7 @@ class Level:
         def hint(hid, text, anchor, offset, size=(320, 40)):
             return {"id": hid, "name": "hint", "active": False,
                     "ui": {"anchor": anchor, "offset": list(offset), "size": list(size), "text": text, "font_size": 24,
-                           "color": [1, 0.92, 0.5, 1]}}
+                           "color": [1, 0.92, 0.5, 1], "outline": 2}}
         by_name = {c["name"]: c for c in controls["children"]}
         by_name["movestick"].setdefault("children", []).append(
             hint("hint_move", "Drag here to move", [0.5, 1], [0, 30]))
@@ -333,8 +333,9 @@ class Level:
             hint("hint_pick", "Walk into pick-ups to take them", [0.5, 0.7], [0, 0], (700, 40)),
             hint("hint_finish", "Reach the finish", [0.5, 0.7], [0, 0], (700, 40)),
             {"id": "hint_skip", "name": "skip hints", "active": False,
-             "ui": {"anchor": [0.5, 0.62], "size": [200, 50], "image": [1, 1, 1, 0.7],
-                    "text": "Skip hints", "font_size": 20, "color": [0.1, 0.1, 0.1, 1],
+             "ui": {"anchor": [0.5, 0.62], "size": [220, 56], "image": [0.957, 0.945, 0.918, 0.9],
+                    "text": "Skip hints", "font_size": 24, "color": [0.086, 0.102, 0.122, 1],
+                    "radius": 14, "outline": 2, "shadow": True,
                     "button": {"target": "#welcome", "component": "welcome", "operation": "skip"}}}]})
         objs.append({"id": "welcome", "name": "welcome", "components": [{"type": "welcome", "fields": {
             "hints": ["#hint_move", "#hint_look", "#hint_fire", "#hint_pick", "#hint_finish"],

@@ -16,7 +16,7 @@ CONTENT = os.path.join(HERE, "..", "..", "content")
 
 WHITE = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.1, 1]
-BLUE = [0.15, 0.45, 0.8, 0.9]
+BLUE = [0.204, 0.251, 0.298, 0.95]  # docs/art.md's slate
 KEY = [0.9, 0.9, 0.9, 0.9]
 
 # (label, kind, operations): kind "step" has - and + buttons, "pick" one button that steps on.
@@ -42,6 +42,8 @@ def button(name, anchor, offset, size, text, target, component, operation, font=
          "ui": {"anchor": anchor, "offset": list(offset), "size": size, "image": image, "text": text,
                 "font_size": font, "color": color,
                 "button": {"target": target, "component": component, "operation": operation}}}
+    if size[0] < 1280:  # the skin: rounded, outlined and lifted; a full-screen backdrop stays flat
+        o["ui"].update(radius=16, outline=2, shadow=True)
     if oid:
         o["id"] = oid
     return o
@@ -50,7 +52,7 @@ def button(name, anchor, offset, size, text, target, component, operation, font=
 def label(name, anchor, offset, size, text, font=24, color=WHITE, oid=None, pivot=None):
     o = {"name": name,
          "ui": {"anchor": anchor, "offset": list(offset), "size": size, "text": text, "font_size": font,
-                "color": color}}
+                "color": color, "outline": 2}}
     if pivot:
         o["ui"]["pivot"] = pivot
     if oid:
@@ -116,8 +118,9 @@ def home():
     path = os.path.join(CONTENT, "scenes", "Home.json")
     with open(path) as f:
         scene = json.load(f)
+    # the 3D title gives way to the logo
     ours = {"ui", "loader", "loadingbar_back", "loadingbar", "settings nav", "quit nav", "back key",
-            "play nav", "quitter"}
+            "play nav", "quitter", "title3d"}
     kept = [o for o in scene["objects"] if o["name"] not in ours]
     old = {o["name"]: o for o in scene["objects"]}
     bar_back = old.get("loadingbar_back") or next(
@@ -135,6 +138,8 @@ def home():
               color=[0.92, 0.86, 0.7, 1])]}
     menu = {"id": "menu", "name": "menu", "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]},
             "children": [
+                {"name": "logo", "ui": {"anchor": [0.5, 0.8], "size": [720, 180],
+                                        "texture": "textures/ui/logo.png"}},
                 label("tagline", [0.5, 0.64], [0, 0], [900, 50],
                       "The roads are full of the dead. Clear them.", font=26,
                       color=[0.92, 0.86, 0.7, 1]),
@@ -143,14 +148,14 @@ def home():
                 button("settings button", [0.5, 0.24], [0, 0], [280, 70], "SETTINGS", "#set_nav",
                        "menu_panel", "show", font=28),
                 # top right, side by side: each keeps a thumb's width on the narrowest phone
-                dict(button("website", [1, 1], [-250, -45], [170, 54], "MORE GAMES", "#site",
-                            "url_go", "gourl", font=18, image=[0.15, 0.35, 0.6, 0.95], oid="site"),
+                dict(button("website", [1, 1], [-270, -45], [210, 56], "MORE GAMES", "#site",
+                            "url_go", "gourl", font=24, image=[0.15, 0.35, 0.6, 0.95], oid="site"),
                      components=[{"type": "url_go"}, {"type": "more_games"}]),
-                {"id": "sound_on", "name": "sound on", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0.2, 0.5, 0.25, 0.9],
-                        "text": "SOUND", "font_size": 20, "color": WHITE}},
-                {"id": "sound_off", "name": "sound off", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0.4, 0.15, 0.15, 0.9],
-                        "text": "MUTED", "font_size": 20, "color": WHITE}},
-                {"id": "sound_btn", "name": "sound button", "ui": {"anchor": [1, 1], "offset": [-80, -45], "size": [130, 54], "image": [0, 0, 0, 0],
+                {"id": "sound_on", "name": "sound on", "ui": {"anchor": [1, 1], "offset": [-88, -45], "size": [146, 56], "image": [0.2, 0.5, 0.25, 0.95],
+                        "text": "SOUND", "font_size": 24, "color": WHITE, "radius": 16, "outline": 2, "shadow": True}},
+                {"id": "sound_off", "name": "sound off", "ui": {"anchor": [1, 1], "offset": [-88, -45], "size": [146, 56], "image": [0.4, 0.15, 0.15, 0.95],
+                        "text": "MUTED", "font_size": 24, "color": WHITE, "radius": 16, "outline": 2, "shadow": True}},
+                {"id": "sound_btn", "name": "sound button", "ui": {"anchor": [1, 1], "offset": [-88, -45], "size": [146, 56], "image": [0, 0, 0, 0],
                         "button": {"target": "#sound_btn", "component": "sound_on_of",
                                    "operation": "soundon_off"}},
                  "components": [{"type": "sound_on_of",
