@@ -333,11 +333,9 @@ async function main() {
         check(level === 4, `the stored level survives a reload (${level})`);
         const errors = page.logs.filter((l) => /error|exception|abort/i.test(l));
         check(errors.length === 0, `no errors in the page's log${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
-        // Chromium's touch emulation sends some touches it will not let be cancelled; what else
-        // the page said in play is an error.
-        const touchNotes = page.problems.filter((p) => /Ignored attempt to cancel a touch/.test(p));
-        const said = page.problems.filter((p) => !touchNotes.includes(p));
-        console.log(`(${touchNotes.length} uncancellable emulated touches noted by Chromium)`);
+        // Anything the page said in play is an error, Chromium's note on a touch the page tried
+        // to cancel when it could not ("Ignored attempt to cancel a touchstart") included.
+        const said = page.problems;
         check(said.length === 0, `no console errors or warnings in play${said.length ? ': ' + said.slice(0, 4).join(' | ') : ''}`);
 
         // A phone held sideways at three device pixels per CSS pixel.
@@ -387,12 +385,13 @@ async function main() {
             `insets move the HUD in (${bare.toFixed(0)} -> ${leftmost(st).toFixed(0)} px, inset ${st.insets[0]} px)`);
 
         // Portrait: the game pauses as in the background; turned back, the pause panel shows.
-        // Turned only once the level is in play (START taken, no pause), so the pause seen is
-        // the one the turn makes.
+        // Turned only once a fresh level is in play (START taken, no pause, nobody fallen: level
+        // 12 has had its packs on a soldier standing still), so the pause seen is the turn's.
+        await page.load(base + '?scene=1');
         st = await page.state();
         const go = st.ui.find((b) => b.kind === 'button' && /start/i.test(b.text));
-        if (go && !st.game.gameStart) await page.tap(st, go);
-        await page.until('(s => s.game.gameStart && !s.game.gamePause && !s.paused)(window.zedfront.state())', 'the level in play', 10000);
+        if (go) await page.tap(st, go);
+        await page.until('(s => s.game.gameStart && !s.game.gamePause && !s.game.gameOver && !s.paused)(window.zedfront.state())', 'the level in play', 10000);
         const playing = (await page.state()).time;
         await page.frames(10);
         check((await page.state()).time > playing, 'before the turn the level is in play (world time runs)');
