@@ -21,9 +21,11 @@ struct AudioOut::Impl {
         ALuint source = 0;
         std::uint64_t serial = 0;  // the play serial last started
         bool paused = false;
+        bool waiting = false;  // its clip's file has not arrived yet
     };
     std::unordered_map<std::uint64_t, Voice> voices;  // by object serial
     std::unordered_map<std::string, ALuint> buffers;  // by clip file; 0 when it cannot be decoded
+    std::function<bool(const std::string&)> arriving;
 
     ALuint buffer(const engine::AudioClip& clip, engine::Log& log) {
         auto it = buffers.find(clip.file);
@@ -40,6 +42,16 @@ struct AudioOut::Impl {
         }
         buffers.emplace(clip.file, b);
         return b;
+    }
+
+    // Gives the voice its clip and plays it, or leaves it waiting for a file still arriving
+    // (not decoded, so not remembered as undecodable).
+    void start(Voice& v, const engine::AudioClip* clip, engine::Log& log) {
+        v.waiting = clip && arriving && arriving(clip->file);
+        const ALuint b = clip && !v.waiting ? buffer(*clip, log) : 0;
+        alSourcei(v.source, AL_BUFFER, ALint(b));
+        if (b) alSourcePlay(v.source);
+        v.paused = false;
     }
 
     void drop(Voice& v) {
@@ -79,6 +91,10 @@ bool AudioOut::open(std::string& error) {
     return true;
 }
 
+void AudioOut::set_arriving(std::function<bool(const std::string& file)> arriving) {
+    impl_->arriving = std::move(arriving);
+}
+
 bool AudioOut::is_open() const {
     return impl_->context != nullptr;
 }
@@ -106,16 +122,16 @@ void AudioOut::update(engine::World& world) {
         if (a->playing() && a->play_serial() != v.serial) {
             v.serial = a->play_serial();
             alSourceStop(v.source);
-            const ALuint b = a->clip ? impl_->buffer(*a->clip, world.log()) : 0;
-            alSourcei(v.source, AL_BUFFER, ALint(b));
-            if (b) alSourcePlay(v.source);
-            v.paused = false;
+            impl_->start(v, a->clip.get(), world.log());
         } else if (!a->playing()) {
             ALint st = 0;
             alGetSourcei(v.source, AL_SOURCE_STATE, &st);
             if (st == AL_PLAYING || st == AL_PAUSED) alSourceStop(v.source);
             v.paused = false;
+            v.waiting = false;
             continue;
+        } else if (v.waiting) {
+            impl_->start(v, a->clip.get(), world.log());  // arrived since?
         }
         const bool pause = state.paused;
         if (pause != v.paused) {

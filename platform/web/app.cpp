@@ -542,6 +542,9 @@ void fail(const std::string& why) {
     emscripten_log(EM_LOG_ERROR, "zedfront: %s", why.c_str());
 }
 
+// The packed content's files the page is still fetching (the music); zf_late_file keeps it.
+std::set<std::string> g_arriving;
+
 }  // namespace
 
 WebHooks g_hooks;
@@ -574,6 +577,12 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     emscripten_webgl_make_context_current(gl);
 
     a.world = std::make_unique<engine::World>(a.content);
+    EM_ASM({
+        window.zedfront.late.pending.forEach(function(f) {
+            ccall('zf_late_file', null, [ 'string', 'number' ], [ f, 1 ]);
+        });
+    });
+    a.audio.set_arriving([](const std::string& file) { return g_arriving.count(file) > 0; });
     a.world->set_store(std::make_unique<engine::Store>(fs::path(kData)));
     std::vector<std::string> offers = {"save_report"};
     if (EM_ASM_INT({ return window.zedfront.canFullScreen() ? 1 : 0; }))
@@ -656,6 +665,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
               {"insets", {a.insets.left, a.insets.right, a.insets.bottom, a.insets.top}},
               {"paused", a.paused},
               {"sound", a.audio.is_open()},
+              {"arriving", web::g_arriving.size()},
               {"stepped", a.stepped},
               {"time", w.time().time},
               {"fingers", a.fingers.count()},
@@ -684,6 +694,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
     if (a.hooks.test_state) j["game"] = a.hooks.test_state(w);
     a.state = j.dump();
     return a.state.c_str();
+}
+
+// The page on a late file: still on its way (1), or there now or given up on (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void zf_late_file(const char* file, int arriving) {
+    if (!file) return;
+    if (arriving)
+        web::g_arriving.insert(file);
+    else
+        web::g_arriving.erase(file);
 }
 
 // For the page's tests: a stored int, written and saved as the game would.
