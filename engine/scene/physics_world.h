@@ -59,6 +59,15 @@ public:
     // deliver enter/stay/exit to components. The world sets Time::delta to `dt` around it.
     void step(float dt);
 
+    struct Counts {
+        std::size_t bodies = 0, volumes = 0, pairs = 0;
+    };
+    Counts counts() const;
+    // Bodies and volumes as they stand (removed ones are null), for drawing them.
+    const std::vector<Body*>& bodies() const { return bodies_; }
+    const std::vector<Collider*>& volumes() const { return volumes_; }
+    bool sleeping(const Body& b) const;
+
     // Ray casts that name no layers see these (the project may skip more layers than layer 2).
     void set_ray_mask(unsigned mask) { ray_mask_ = mask; }
     std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length) const {

@@ -31,6 +31,7 @@
 #include "platform/render/presenter.h"
 #include "platform/session/frames.h"
 #include "platform/session/input_script.h"
+#include "platform/session/profile_run.h"
 #include "platform/session/recorder.h"
 #include "platform/session/startup.h"
 #include "platform/session/trace_file.h"
@@ -97,6 +98,7 @@ struct DesktopRun : session::FrameHost {
     std::vector<session::Watch> watches;
     std::unique_ptr<session::TraceFile> trace;
     session::Recorder recorder;
+    std::unique_ptr<session::ProfileRun> profile;  // --profile
 
     Window window;
     render::Presenter presenter;
@@ -229,6 +231,8 @@ int DesktopRun::prepare() {
     }
     controls = std::make_unique<Controls>(hooks.controls);
     opened = world().opened_url();
+    if (!o.profile.empty())
+        profile = std::make_unique<session::ProfileRun>(o.profile, o.profile_frames);
     return 0;
 }
 
@@ -584,6 +588,8 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
         status = r.fail(1, "the store in " + r.world().store().file().parent_path().string() +
                                " could not be saved" + (why.empty() ? "" : ": " + why));
     }
+    if (std::string error; r.profile && !r.profile->finish(error) && status == 0)
+        status = r.fail(1, error);
     if (r.trace && !r.trace->commit() && status == 0)
         status = r.fail(1, "writing the trace failed: " + r.trace->error());
     return status;
