@@ -335,6 +335,9 @@ void PhysicsWorld::step(float dt) {
     const std::span<const physics::ContactEvent> events = server_.step(dt);
     write_back();
     profile_mark(Phase::Events);
+    if (seen_) [[unlikely]]
+        for (const physics::ContactEvent& e : events)
+            seen_->contacts.push_back({e.point, e.normal, e.trigger});
     for (std::size_t i = 0; i < events.size(); ++i) {
         prefetch_events(events, i);
         deliver(events[i], true);
@@ -358,6 +361,8 @@ bool PhysicsWorld::sleeping(const Body& b) const {
 std::optional<RayHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float length,
                                             unsigned layer_mask) const {
     auto hit = server_.raycast(origin, direction, length, layer_mask);
+    if (seen_) [[unlikely]]
+        seen_->rays.push_back({origin, hit ? hit->point : origin + direction * length, bool(hit)});
     if (!hit) return std::nullopt;
     Collider* c = volume_by_slot_[hit->volume.index];
     return RayHit{&c->object(), c, hit->point, hit->normal, hit->distance};
