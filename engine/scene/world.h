@@ -29,7 +29,8 @@ namespace engine {
 
 class Content;
 class PhysicsWorld;  // physics_world.h, for callers of physics()
-struct ObjectDesc;   // content/desc.h, for callers that build from descriptions
+class FrameProfiler;
+struct ObjectDesc;  // content/desc.h, for callers that build from descriptions
 struct SceneDesc;
 struct ProjectSettings;
 
@@ -147,6 +148,7 @@ private:
     void flush_removals();
     void change_scene();
     void start_phase();
+    void count_for(FrameProfiler& p) const;  // the profiler's tallies of this frame
     // Objects of one kind (with components, not yet started, animated, audible) in creation
     // order, so the frame's passes skip the many objects that are bare transforms.
     struct Roster {

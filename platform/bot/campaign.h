@@ -28,6 +28,8 @@ struct CampaignOptions {
     // Play one attempt of one level only: the run ends when that level ends or the soldier goes
     // down in it (the row then says lost).
     bool one_attempt = false;
+    std::string profile;                 // the frames' phases as a Chrome trace here (empty: none)
+    std::int64_t profile_frames = 3600;  // how many frames from the start it holds
     std::string scene;  // start in this scene instead of the build list's first (the horde)
     // Stored keys written before the first frame, as a saved game holds them (to start later on).
     std::vector<std::pair<std::string, std::variant<std::int32_t, float>>> store;
