@@ -375,9 +375,9 @@ class Level:
                 {"name": "startbar_label", "ui": {"anchor": [0.5, 0.19], "size": [600, 30],
                                                   "text": "get ready...", "font_size": 24, "outline": 2,
                                                   "color": [1, 1, 1, 1]}}]
-        # The sound switch sits on the pause card, under Resume and Home.
+        # The sound switch sits on the pause card, under Resume and Home, above the host's row.
         pause = next(c for c in panels["p2"]["children"] if c["name"] == "pause_card")
-        look = {"anchor": [0.5, 0.15], "size": [300, 64], "radius": 16, "outline": 2, "shadow": True,
+        look = {"anchor": [0.5, 0.32], "size": [300, 64], "radius": 16, "outline": 2, "shadow": True,
                 "font_size": 26, "color": [0.957, 0.945, 0.918, 1]}
         pause["children"] += [
             {"id": "snd_on", "name": "sound on", "ui": {
@@ -385,7 +385,7 @@ class Level:
             {"id": "snd_off", "name": "sound off", "ui": {
                 **look, "image": [0.55, 0.2, 0.2, 0.95], "text": "SOUND: OFF"}},
             {"id": "snd_btn", "name": "sound button", "ui": {
-                "anchor": [0.5, 0.15], "size": [300, 64], "image": [0, 0, 0, 0],
+                "anchor": [0.5, 0.32], "size": [300, 64], "image": [0, 0, 0, 0],
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
              "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
         panels["p3"]["children"] += self.play_ui
