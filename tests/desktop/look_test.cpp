@@ -181,46 +181,71 @@ TEST_F(Look, WalkingSwingsTheLegsApartAndTogetherWhileStandingKeepsThemStill) {
     EXPECT_NEAR(spread(), still, 2);
 }
 
-TEST_F(Look, EveryRifleShotShowsAFlashAtTheMuzzleAndATracerAhead) {
-    engine::World& w =
-        world({camera({2.5f, 2.2f, -4}, {18, -20, 0}),
-               ground(),
-               {{"name", "joyB"}, {"position", {0, 0.9, 0}}},
-               {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
-    gameOn::gameon = gameOn::gameStart = true;
-    gameOn::life = 1;
-    selectgun::gun_num = 2;
-    // Bright warm or white pixels: the flash and the tracer glow; nothing sunlit is that bright.
-    auto glow = [](const Frame& f, glm::vec2 c, int r) {
-        int n = 0;
-        for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
-            for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) {
-                const Rgb p = f.at(x, y);
-                if (p.r > 235 && p.g > 170) ++n;
-            }
-        return n;
+TEST_F(Look, EveryPistolAndRifleShotShowsAFlashInItsColourAtTheMuzzleAndATracerAhead) {
+    // The pistol's flash is a yellow star, the rifle's blue-white: told apart by how much the
+    // blue falls short of the green among the glowing pixels.
+    struct Gun {
+        int num;
+        const char* shot;
+        bool yellow;
     };
-    const vec3 muzzle = w.find("Player")->position() + vec3(0.28f, 0.3f, 0.9f);
-    const glm::vec2 at_muzzle = screen(muzzle), down_range = screen(muzzle + vec3(0, 0, 6));
-    const Frame before = draw();
-    EXPECT_EQ(glow(before, at_muzzle, 25), 0) << "no flash before the trigger";
+    for (const Gun gun : {Gun{1, "pistolbullet", true}, Gun{2, "rifelbullet", false}}) {
+        SCOPED_TRACE(gun.shot);
+        engine::World& w =
+            world({camera({2.5f, 2.2f, -4}, {18, -20, 0}),
+                   ground(),
+                   {{"name", "joyB"}, {"position", {0, 0.9, 0}}},
+                   {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
+        gameOn::gameon = gameOn::gameStart = true;
+        gameOn::life = 1;
+        selectgun::gun_num = gun.num;
+        // Bright warm or white pixels: the flash and the tracer glow; nothing sunlit is that
+        // bright. `blue_short` sums how far each one's blue is under its green.
+        long blue_short = 0;
+        auto glow = [&](const Frame& f, glm::vec2 c, int r) {
+            int n = 0;
+            for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
+                for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) {
+                    const Rgb p = f.at(x, y);
+                    if (p.r > 235 && p.g > 170) {
+                        ++n;
+                        blue_short += p.g - p.b;
+                    }
+                }
+            return n;
+        };
+        const vec3 muzzle = w.find("Player")->position() + vec3(0.28f, 0.3f, 0.9f);
+        const glm::vec2 at_muzzle = screen(muzzle), down_range = screen(muzzle + vec3(0, 0, 6));
+        const Frame before = draw();
+        EXPECT_EQ(glow(before, at_muzzle, 25), 0) << "no flash before the trigger";
 
-    w.input().set_button("shoot", true);
-    int shot_frame = 0;
-    for (int i = 1; i <= 30 && !shot_frame; ++i) {
-        frames(1);
-        if (w.count("rifelbullet") > 0) shot_frame = i;
+        w.input().set_button("shoot", true);
+        int shot_frame = 0;
+        for (int i = 1; i <= 30 && !shot_frame; ++i) {
+            frames(1);
+            if (w.count(gun.shot) > 0) shot_frame = i;
+        }
+        ASSERT_GT(shot_frame, 0) << "the gun fired";
+        const Frame flash = draw();
+        blue_short = 0;
+        const int lit = glow(flash, at_muzzle, 25);
+        EXPECT_GT(lit, 20) << "the muzzle flash";
+        if (lit > 0) {
+            const long mean = blue_short / lit;
+            if (gun.yellow)
+                EXPECT_GT(mean, 60) << "a yellow flash";
+            else
+                EXPECT_LT(mean, 40) << "a blue-white flash";
+        }
+        frames(3);  // the tracer is a few metres out by now
+        const Frame tracer = draw();
+        int along = 0;
+        for (float k = 0.2f; k <= 1.0f; k += 0.1f)
+            along += glow(tracer, at_muzzle + (down_range - at_muzzle) * k, 4) > 0;
+        EXPECT_GE(along, 1) << "the tracer on the line of fire";
+        EXPECT_LT(glow(tracer, at_muzzle, 10), glow(flash, at_muzzle, 10)) << "the flash is brief";
+        w.input().set_button("shoot", false);
     }
-    ASSERT_GT(shot_frame, 0) << "the rifle fired";
-    const Frame flash = draw();
-    EXPECT_GT(glow(flash, at_muzzle, 25), 20) << "the muzzle flash";
-    frames(3);  // the tracer is a few metres out by now
-    const Frame tracer = draw();
-    int along = 0;
-    for (float k = 0.2f; k <= 1.0f; k += 0.1f)
-        along += glow(tracer, at_muzzle + (down_range - at_muzzle) * k, 4) > 0;
-    EXPECT_GE(along, 1) << "the tracer on the line of fire";
-    EXPECT_LT(glow(tracer, at_muzzle, 10), glow(flash, at_muzzle, 10)) << "the flash is brief";
 }
 
 TEST_F(Look, ABlowFlashesTheScreenEdgesRedAndShakesTheViewForAMoment) {
