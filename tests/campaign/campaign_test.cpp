@@ -373,6 +373,7 @@ TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
         {{"--bot", "--content", kContent}, 2, "missing --data"},
         {{"--bot", "--content", kContent, "--data", data, "--bot-style", "fast"}, 2, "--bot-style"},
         {{"--bot", "--content", kContent, "--data", data, "--bot-level", "0"}, 2, "--bot-level"},
+        {{"--bot", "--content", kContent, "--data", data, "--bot-shop=yes"}, 2, "--bot-shop"},
         {{"--bot", "--content", kContent, "--data", data, "--fly"}, 2, "--fly"},
         {{"--bot", "--content", kContent, "--data", data, "--seed", "-3"}, 2, "--seed"},
         {{"--bot", "--content", kContent, "--data", data, "--store-int", "level"}, 2, "KEY=VALUE"},
