@@ -16,7 +16,11 @@ namespace {
 // The bot's frames at the campaign's fixed length, nothing drawn.
 struct CampaignFrames : session::FrameHost {
     CampaignFrames(const CampaignOptions& opts, engine::World& w, CampaignResult& r)
-        : o(opts), world(w), result(r), driver(opts.seed, opts.style), ads(w.simulated_ads()) {}
+        : o(opts),
+          world(w),
+          result(r),
+          driver(opts.seed, opts.style, opts.shop),
+          ads(w.simulated_ads()) {}
     float frame_time(std::int64_t) override { return o.dt; }
     Step step(std::int64_t n, float dt) override {
         if (ads) {

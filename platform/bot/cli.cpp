@@ -84,6 +84,9 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             const std::string v = value();
             if (!parse_style(v, o.style))
                 throw Usage("--bot-style is careful, rush or camp, not \"" + v + "\"");
+        } else if (opt == "--bot-shop") {
+            if (has_inline) throw Usage("--bot-shop takes no value");
+            o.shop = true;
         } else if (opt == "--bot-level") {
             // One attempt at level N from a saved game that has just unlocked it, holding the
             // weapons found before it.
@@ -109,7 +112,7 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             throw Usage(
                 "--bot plays from the build list's first scene and takes " +
                 std::string("--content, --data, --seed, --frames, --dt, --store-*, --bot-style, "
-                            "--bot-level, --scene and --profile*, not \"") +
+                            "--bot-shop, --bot-level, --scene and --profile*, not \"") +
                 opt + "\"");
         }
     }
@@ -138,7 +141,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (o.content == "--help") {
         out << R"(usage: zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
                     [--store-int KEY=N]... [--store-float KEY=X]... [--verbose]
-                    [--bot-style careful|rush|camp] [--bot-level N] [--scene horde]
+                    [--bot-style careful|rush|camp] [--bot-shop] [--bot-level N] [--scene horde]
                     [--profile FILE [--profile-frames N]]
 
 The bot plays the campaign from the first scene of the build list through a player's input (the
@@ -157,6 +160,9 @@ level banked, the attempt that ended the row, the second-chance videos that revi
   --bot-style STYLE    how it plays on foot: careful (default: backs off and detours for
                        pick-ups), rush (walks at the dead firing), camp (holds its ground
                        while any are about)
+  --bot-shop           after each level won, go from the map to the shop and buy upgrades
+                       with the banked coins: the cheapest of the weapon held most, then
+                       life and armour
   --bot-level N        one attempt at level N from a saved game that has just unlocked it
                        (a second chance asked for ends the run as lost)
   --scene horde        play the horde until the soldier goes down; prints the wave and score
