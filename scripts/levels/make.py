@@ -271,7 +271,9 @@ class Level:
                 "area_lo": [area[0][0], 0, area[0][1]], "area_hi": [area[1][0], 0, area[1][1]],
                 "label": "#horde_label"}}]})
         self.play_ui.append({"id": "horde_label", "name": "horde_label", "ui": {
-            "anchor": [0.5, 0.96], "size": [700, 40], "text": "", "font_size": 26, "color": [1, 0.9, 0.6, 1]}})
+            # under the weapon row and its name
+            "anchor": [0.5, 0.74], "size": [700, 40], "text": "", "font_size": 28, "color": [1, 0.9, 0.6, 1],
+            "outline": 2}})
 
     def auto_start(self, speed=0.01):
         """A loading bar on the start panel that starts the level by itself once full."""
