@@ -1,133 +1,20 @@
 #include "platform/web/app.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <GLFW/glfw3.h>  // key codes only: the key map speaks them
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string_view>
 
-#include "engine/content/content.h"
 #include "engine/core/registry.h"
 #include "engine/scene/parts.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
-#include "platform/audio/audio_out.h"
-#include "platform/controls/controls.h"
-#include "platform/render/ads_overlay.h"
-#include "platform/render/presenter.h"
-#include "platform/render/render_scale.h"
-#include "platform/session/frames.h"
-#include "platform/session/recorder.h"
-#include "platform/ui/fingers.h"
-#include "platform/ui/layout.h"
+#include "platform/web/host.h"
 
 namespace web {
 
-namespace fs = std::filesystem;
-using engine::vec2;
-using engine::vec3;
-
-namespace {
-
-constexpr const char* kCanvas = "#canvas";
-constexpr const char* kContent = "/content";
-constexpr const char* kData = "/data";
-constexpr int kMouse = -1;  // the mouse is one more finger
-constexpr const char* kReport = "/tmp/zedfront-report.txt";
-constexpr const char* kQuality = "opt_quality";
-// Canvas pixels per CSS pixel at most, below the high quality: at three device pixels per CSS
-// pixel the UI alone, drawn and composited at full resolution, costs a software rasteriser a
-// frame's budget, and two look as sharp on a phone held at arm's length.
-constexpr double kUiRatio = 2;
-
-using session::ScriptEvent;
-using Verb = ScriptEvent::Verb;
-
-ScriptEvent event(Verb verb) {
-    ScriptEvent e;
-    e.verb = verb;
-    return e;
-}
-
-struct FingerEvent {
-    enum Kind { Down, Move, Up } kind;
-    int id;
-    vec2 pos;
-};
-
-double seconds_now() {
-    return emscripten_get_now() / 1000.0;
-}
-
-struct App : session::FrameHost {
-    WebHooks hooks;
-    std::shared_ptr<engine::Content> content;
-    std::unique_ptr<engine::World> world;
-    render::Presenter presenter;
-    audio::AudioOut audio;
-    std::unique_ptr<controls::Controls> controls;
-    render::AdsOverlay overlay;
-    ui::Fingers fingers;
-
-    glm::ivec2 fb{0, 0};
-    double dpr = 1;    // the device's pixels per CSS pixel
-    double ratio = 1;  // the canvas's, capped by the quality
-    ui::Insets insets;
-    render::RenderScale scale;
-    std::deque<FingerEvent> pending;
-    std::set<int> keys;  // GLFW key codes held
-    std::optional<vec3> motion;
-    bool hidden = false;    // another tab in front, the phone locked
-    bool portrait = false;  // a phone held upright: the page asks to turn it
-    bool paused = false;    // either: the application pause
-    bool escape_was_held = false;
-    double last_frame_at = -1;  // the wall clock, for the adaptive scale
-    double stepped = 0;         // seconds handed to the world
-    // The session as an input script, from the page's start, for a bug report.
-    session::Recorder recorder;
-    std::int64_t world_frames = 1;
-    struct Recorded {
-        std::map<std::string, float, std::less<>> axes;
-        std::map<std::string, bool, std::less<>> buttons;
-        bool keys[int(engine::Key::Count)] = {};
-        vec3 tilt{0};
-        vec2 screen{0};
-        vec2 pointer{0};
-    } rec;
-    session::FrameClock clock;
-    std::unique_ptr<session::FrameDriver> driver;
-    std::optional<fs::file_time_type> saved_at;
-    long flushes = 0;
-    std::string state;
-
-    Poll poll() override;
-    float frame_time(std::int64_t) override { return clock.tick(seconds_now()); }
-    Step step(std::int64_t n, float dt) override;
-    void draw(std::int64_t n, bool last) override;
-    void set_paused(bool now);
-    void record(ScriptEvent e) { recorder.add(std::move(e)); }
-    void record_pointer(Verb verb, vec2 pos = vec2(0));
-    void record_controls();
-    void record_overlay();
-    void answer_host();
-};
-
 App* g_app = nullptr;
-
-// Canvas pixels, origin bottom left, from CSS pixels relative to the canvas.
-vec2 to_pixels(const App& a, double css_x, double css_y) {
-    return vec2(float(css_x * a.ratio), float(a.fb.y - css_y * a.ratio));
-}
+std::set<std::string> g_arriving;
 
 void fit_canvas(App& a) {
     double w = 0, h = 0;
@@ -153,90 +40,6 @@ void fit_canvas(App& a) {
     a.portrait = EM_ASM_INT({ return window.zedfront.portrait() ? 1 : 0; });
 }
 
-EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
-    App& a = *g_app;
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        FingerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? FingerEvent::Down
-                                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? FingerEvent::Move
-                                                                      : FingerEvent::Up;
-        a.pending.push_back({kind, int(t.identifier), to_pixels(a, t.targetX, t.targetY)});
-    }
-    a.world->input().set_touch(true);  // a thumb: aim assist's default is on
-    return EM_TRUE;                    // no emulated mouse events, no scrolling
-}
-
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
-    App& a = *g_app;
-    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    const vec2 pos = to_pixels(a, e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        a.pending.push_back({FingerEvent::Down, kMouse, pos});
-        a.world->input().set_touch(false);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
-        a.pending.push_back({FingerEvent::Up, kMouse, pos});
-    else
-        a.pending.push_back({FingerEvent::Move, kMouse, pos});
-    return EM_TRUE;
-}
-
-// KeyboardEvent.code to the GLFW key the key map binds.
-int glfw_key(std::string_view code) {
-    if (code.size() == 4 && code.substr(0, 3) == "Key") return GLFW_KEY_A + (code[3] - 'A');
-    if (code.size() == 6 && code.substr(0, 5) == "Digit") return GLFW_KEY_0 + (code[5] - '0');
-    static const std::map<std::string_view, int> named = {
-        {"Space", GLFW_KEY_SPACE},
-        {"Escape", GLFW_KEY_ESCAPE},
-        {"Enter", GLFW_KEY_ENTER},
-        {"Tab", GLFW_KEY_TAB},
-        {"Backspace", GLFW_KEY_BACKSPACE},
-        {"ArrowRight", GLFW_KEY_RIGHT},
-        {"ArrowLeft", GLFW_KEY_LEFT},
-        {"ArrowDown", GLFW_KEY_DOWN},
-        {"ArrowUp", GLFW_KEY_UP},
-        {"ShiftLeft", GLFW_KEY_LEFT_SHIFT},
-        {"ShiftRight", GLFW_KEY_RIGHT_SHIFT},
-        {"ControlLeft", GLFW_KEY_LEFT_CONTROL},
-        {"ControlRight", GLFW_KEY_RIGHT_CONTROL},
-        {"AltLeft", GLFW_KEY_LEFT_ALT},
-        {"AltRight", GLFW_KEY_RIGHT_ALT},
-    };
-    auto it = named.find(code);
-    return it == named.end() ? GLFW_KEY_UNKNOWN : it->second;
-}
-
-EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
-    const int key = glfw_key(e->code);
-    if (key == GLFW_KEY_UNKNOWN) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        g_app->keys.insert(key);
-    else
-        g_app->keys.erase(key);
-    return EM_TRUE;
-}
-
-// The accelerometer in g, in the input model's axes: the screen's right, up and out of it, with
-// the reading a phone at rest gives (-1 on the axis pointing up). The browser reports the
-// device's portrait axes and the opposite sign; the screen's rotation turns them.
-EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* e, void*) {
-    if (!(e->supportedFields &
-          EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-        return EM_FALSE;
-    const double angle =
-        EM_ASM_DOUBLE({
-            return (screen.orientation && screen.orientation.angle) || window.orientation || 0;
-        }) *
-        M_PI / 180.0;
-    const double x = e->accelerationIncludingGravityX, y = e->accelerationIncludingGravityY;
-    const double sx = x * std::cos(angle) + y * std::sin(angle);
-    const double sy = -x * std::sin(angle) + y * std::cos(angle);
-    constexpr double g = 9.80665;
-    g_app->motion =
-        vec3(float(-sx / g), float(-sy / g), float(-e->accelerationIncludingGravityZ / g));
-    return EM_FALSE;
-}
-
 // The store's file changed: write the page's file system through to IndexedDB now, so a reload
 // or a closed tab keeps it.
 void flush_store(App& a) {
@@ -252,49 +55,6 @@ void flush_store(App& a) {
                 if (err) console.warn("zedfront: saving to IndexedDB failed: " + err);
             });
     });
-}
-
-// A hidden page (another tab, a locked phone) is the application pause. The browser stops the
-// frames at once, so the pause is told here, between frames, and the saved game written through
-// before the tab may be thrown away.
-EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    App& a = *g_app;
-    a.hidden = e->hidden;
-    a.set_paused(a.hidden || a.portrait);
-    return EM_FALSE;
-}
-
-void handle_fingers(App& a, const ui::Layout& layout) {
-    engine::World& w = *a.world;
-    const vec2 size(a.fb);
-    while (!a.pending.empty()) {
-        const FingerEvent e = a.pending.front();
-        if (a.overlay.showing()) {
-            // The ad takes the primary finger (or the mouse) only.
-            const bool first = !a.fingers.primary_id() || *a.fingers.primary_id() == e.id;
-            if (first && e.kind == FingerEvent::Down) a.overlay.press(e.pos, size, layout.scale());
-            if (first && e.kind == FingerEvent::Up)
-                a.overlay.release(w.simulated_ads(), e.pos, size, layout.scale());
-        } else if (e.kind == FingerEvent::Down) {
-            a.fingers.down(w, layout, e.id, e.pos);
-            if (a.fingers.primary_id() == e.id) a.record_pointer(Verb::PointerDown, e.pos);
-        } else if (e.kind == FingerEvent::Move) {
-            if (e.id == kMouse && a.fingers.count() == 0)
-                w.input().move_pointer(e.pos);  // a mouse hovering
-            else
-                a.fingers.move(w, layout, e.id, e.pos);
-            if (!a.fingers.primary_id() || a.fingers.primary_id() == e.id)
-                a.record_pointer(Verb::PointerMove, e.pos);
-        } else {
-            // A finger pressed and lifted within one frame would lose its lift: keep the lift
-            // for the next frame.
-            if (a.fingers.primary_id() == e.id && w.input().pointer_pressed()) break;
-            const bool primary = a.fingers.primary_id() == e.id;
-            a.fingers.up(w, layout, e.id, e.pos);
-            if (primary) a.record_pointer(Verb::PointerUp, e.pos);
-        }
-        a.pending.pop_front();
-    }
 }
 
 // A hidden page or a phone held upright is the application pause: what was held is let go,
@@ -335,98 +95,6 @@ App::Poll App::poll() {
     return Poll::Skip;
 }
 
-void App::record_pointer(Verb verb, vec2 pos) {
-    if (!recorder.is_open()) return;
-    if (verb == Verb::PointerDown) {
-        rec.pointer = pos;
-    } else if (verb != Verb::PointerCancel && pos != rec.pointer) {
-        // A lift or drag lands where the pointer is: say where that is first.
-        ScriptEvent move = event(Verb::PointerMove);
-        move.v = {pos, 0};
-        record(move);
-        rec.pointer = pos;
-        if (verb == Verb::PointerMove) return;
-    } else if (verb == Verb::PointerMove) {
-        return;  // not moved
-    }
-    ScriptEvent e = event(verb);
-    e.v = {pos, 0};
-    record(e);
-}
-
-// The sticks, buttons, keys and tilt the controls wrote, as the world will see them.
-void App::record_controls() {
-    if (!recorder.is_open()) return;
-    const ui::ControlFeed& named = controls->named();
-    auto axes = named.axes();
-    for (auto& [name, v] : rec.axes) axes.try_emplace(name, 0.0f);
-    for (auto& [name, v] : axes) {
-        auto it = rec.axes.find(name);
-        if ((it == rec.axes.end() ? 0.0f : it->second) == v) continue;
-        ScriptEvent e = event(Verb::Axis);
-        e.name = name;
-        e.value = v;
-        record(e);
-        rec.axes[name] = v;
-    }
-    auto buttons = named.buttons();
-    for (auto& [name, held] : rec.buttons) buttons.try_emplace(name, false);
-    for (auto& [name, held] : buttons) {
-        auto it = rec.buttons.find(name);
-        if ((it != rec.buttons.end() && it->second) == held) continue;
-        ScriptEvent e = event(Verb::Button);
-        e.name = name;
-        e.on = held;
-        record(e);
-        rec.buttons[name] = held;
-    }
-    const engine::Input& in = world->input();
-    for (int k = 0; k < int(engine::Key::Count); ++k) {
-        const auto key = engine::Key(k);
-        const bool before = rec.keys[k], now = in.key(key);
-        std::vector<bool> edges;
-        if (before == now && in.key_down(key) && in.key_up(key)) edges = {!before, before};
-        if (before != now) edges = {now};
-        for (bool down : edges) {
-            ScriptEvent e = event(Verb::Key);
-            e.name = key == engine::Key::Escape ? "Escape" : "Space";
-            e.on = down;
-            record(e);
-        }
-        rec.keys[k] = now;
-    }
-    if (in.acceleration() != rec.tilt) {
-        ScriptEvent e = event(Verb::Tilt);
-        e.v = in.acceleration();
-        record(e);
-        rec.tilt = in.acceleration();
-    }
-}
-
-void App::record_overlay() {
-    using S = render::AdsOverlay::Step;
-    for (S s : overlay.take_steps()) {
-        ScriptEvent e;
-        switch (s) {
-            case S::VideoReady:
-            case S::InterstitialReady:
-                e = event(Verb::AdReady);
-                e.name = s == S::VideoReady ? "video" : "interstitial";
-                e.on = true;
-                break;
-            case S::VideoCompleted:
-            case S::VideoClosed:
-                e = event(Verb::AdRewarded);
-                e.on = s == S::VideoCompleted;
-                break;
-            case S::InterstitialClosed:
-                e = event(Verb::AdInterstitialClosed);
-                break;
-        }
-        record(e);
-    }
-}
-
 // What the game asked of the page: full screen on and off, the session saved as a file.
 void App::answer_host() {
     for (const std::string& ask : world->take_host_asks()) {
@@ -435,6 +103,8 @@ void App::answer_host() {
             EM_ASM({ window.zedfront.saveReport(FS.readFile(UTF8ToString($0))); }, kReport);
     }
 }
+
+namespace {
 
 // The first frame after the player touched the page: browsers let sound start only then, and
 // an audio context made before it starts suspended, with a warning.
@@ -447,29 +117,7 @@ void open_audio_once_touched(App& a) {
     if (!a.audio.open(error)) a.world->log().warn(error);
 }
 
-// The standard gamepad layout as GLFW's gamepad state, the way the desktop reads a pad.
-void read_pad(controls::DeviceState& d) {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const int n = emscripten_get_num_gamepads();
-    for (int i = 0; i < n; ++i) {
-        EmscriptenGamepadEvent g;
-        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected ||
-            std::string_view(g.mapping) != "standard")
-            continue;
-        d.pad = true;
-        for (int a = 0; a < 4 && a < g.numAxes; ++a) d.pad_axes[std::size_t(a)] = float(g.axis[a]);
-        // Triggers are buttons 6 and 7 from 0 to 1; GLFW's axes rest at -1.
-        if (g.numButtons > 7) {
-            d.pad_axes[4] = float(g.analogButton[6] * 2 - 1);
-            d.pad_axes[5] = float(g.analogButton[7] * 2 - 1);
-        }
-        // GLFW's button order, from the standard layout's numbers.
-        static constexpr int kFrom[15] = {0, 1, 2, 3, 4, 5, 8, 9, 16, 10, 11, 12, 15, 13, 14};
-        for (std::size_t b = 0; b < d.pad_buttons.size(); ++b)
-            d.pad_buttons[b] = kFrom[b] < g.numButtons && g.digitalButton[kFrom[b]];
-        return;
-    }
-}
+}  // namespace
 
 App::Step App::step(std::int64_t, float dt) {
     engine::World& w = *world;
@@ -532,6 +180,8 @@ void App::draw(std::int64_t, bool) {
     presenter.draw(*world, fb, fingers, &overlay);
 }
 
+namespace {
+
 // The browser calls this once a display frame.
 void frame() {
     g_app->driver->frame();
@@ -541,9 +191,6 @@ void fail(const std::string& why) {
     EM_ASM({ window.zedfront&& window.zedfront.failed(UTF8ToString($0)); }, why.c_str());
     emscripten_log(EM_LOG_ERROR, "zedfront: %s", why.c_str());
 }
-
-// The packed content's files the page is still fetching (the music); zf_late_file keeps it.
-std::set<std::string> g_arriving;
 
 }  // namespace
 
@@ -608,17 +255,7 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     if (!a.presenter.init("", kContent, error, font_warning)) return fail("WebGL: " + error);
     if (!font_warning.empty()) a.world->log().warn(font_warning + "; texts are not drawn");
 
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, on_touch);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, on_touch);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, on_touch);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, on_touch);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
-    emscripten_set_devicemotion_callback(nullptr, EM_TRUE, on_motion);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
+    listen_for_input();
 
     a.clock.restart(seconds_now());
     a.driver = std::make_unique<session::FrameDriver>(a);
@@ -642,77 +279,7 @@ void start(const WebHooks& hooks) {
 }
 
 }  // namespace web
-
 // Called back once the saved game is read.
 extern "C" EMSCRIPTEN_KEEPALIVE void zf_run(const char* scene) {
     web::run(web::g_hooks, scene ? scene : "");
-}
-
-// For the page's tests: what the game exposes, as JSON.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
-    using nlohmann::json;
-    web::App& a = *web::g_app;
-    if (!a.world) return "{}";
-    engine::World& w = *a.world;
-    const glm::ivec2 view = a.presenter.view_size();
-    json j = {{"frames", a.driver->frames()},
-              {"dpr", a.ratio},
-              {"device_dpr", a.dpr},
-              {"scene", w.scene_name()},
-              {"screen", {a.fb.x, a.fb.y}},
-              {"view", {view.x, view.y}},
-              {"quality", a.scale.quality()},
-              {"insets", {a.insets.left, a.insets.right, a.insets.bottom, a.insets.top}},
-              {"paused", a.paused},
-              {"sound", a.audio.is_open()},
-              {"arriving", web::g_arriving.size()},
-              {"stepped", a.stepped},
-              {"time", w.time().time},
-              {"fingers", a.fingers.count()},
-              {"flushes", a.flushes}};
-    json boxes = json::array();
-    for (const ui::Box& b : a.presenter.ui().boxes()) {
-        const engine::UiElement* e = b.object->ui();
-        if (!e) continue;
-        std::string kind = !e->stick_x.empty() || !e->stick_y.empty() ? "stick"
-                           : !e->hold.empty()                         ? "hold"
-                           : e->has_button                            ? "button"
-                                                                      : "";
-        if (kind.empty()) continue;
-        json box = {{"name", b.object->name()},
-                    {"kind", kind},
-                    {"text", e->text},
-                    {"center", {b.center.x, b.center.y}},
-                    {"size", {b.size.x, b.size.y}}};
-        if (kind == "stick") {
-            const engine::vec2 k = ui::stick_look(b, a.fingers).knob;  // where its knob is drawn
-            box["knob"] = {k.x, k.y};
-        }
-        boxes.push_back(std::move(box));
-    }
-    j["ui"] = boxes;
-    if (a.hooks.test_state) j["game"] = a.hooks.test_state(w);
-    a.state = j.dump();
-    return a.state.c_str();
-}
-
-// The page on a late file: still on its way (1), or there now or given up on (0).
-extern "C" EMSCRIPTEN_KEEPALIVE void zf_late_file(const char* file, int arriving) {
-    if (!file) return;
-    if (arriving)
-        web::g_arriving.insert(file);
-    else
-        web::g_arriving.erase(file);
-}
-
-// For the page's tests: a stored int, written and saved as the game would.
-extern "C" EMSCRIPTEN_KEEPALIVE int zf_store_int(const char* key, int value, int write) {
-    web::App& a = *web::g_app;
-    if (!a.world) return 0;
-    engine::Store& s = a.world->store();
-    if (write) {
-        s.set_int(key, value);
-        s.save();
-    }
-    return s.get_int(key);
 }
