@@ -43,6 +43,16 @@ export function compareTexts(name, ta, tb) {
     while (i < la.length && i < lb.length && la[i] === lb[i]) i++;
     const a = la[i] ?? '';
     const b = lb[i] ?? '';
+    if (a === '' || b === '') {  // one trace stops before the other
+        let frame = i + 1;
+        try {
+            frame = JSON.parse(a || b).frame ?? frame;
+        } catch {
+            // not a trace line: its line number stands
+        }
+        const ends = a === '' ? 'first' : 'second';
+        return { same: false, text: `${name}: first difference at frame ${frame}: the ${ends} trace ends` };
+    }
     let ja;
     let jb;
     try {
