@@ -27,3 +27,17 @@ set(BULLET_LIBRARIES
     "${ZEDFRONT_WEB_BULLET}/lib/libBulletCollision.a"
     "${ZEDFRONT_WEB_BULLET}/lib/libLinearMath.a")
 set(Bullet_FOUND TRUE)
+
+# zf_node_program(TARGET): TARGET built to run in node on the host's own files (paths as given,
+# from node's folder), its exit status passed on, and a command of its name in the build folder
+# (build/web-sim/NAME ARGS...) to stand in for the native program. The wasm is compiled at once:
+# this emscripten's asynchronous path trips over node's own fetch.
+function(zf_node_program target)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+    find_program(ZF_NODE node REQUIRED)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/${target}
+        CONTENT "#!/bin/sh\nexec \"${ZF_NODE}\" \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE)
+endfunction()
