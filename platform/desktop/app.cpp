@@ -133,14 +133,7 @@ struct DesktopRun : session::FrameHost {
     int status = 0;
 
     // What the recording last said the world holds.
-    struct Recorded {
-        std::map<std::string, float, std::less<>> axes;
-        std::map<std::string, bool, std::less<>> buttons;
-        bool keys[int(engine::Key::Count)] = {};
-        engine::vec3 tilt{0};
-        vec2 screen{0};
-        vec2 pointer{0};
-    } rec;
+    session::RecordedControls rec;
 
     DesktopRun(const DesktopHooks& h, std::ostream& e) : hooks(h), err(e) {}
     engine::World& world() {
@@ -453,51 +446,7 @@ void DesktopRun::update_overlay(float dt) {
 // The sticks, buttons, keys and tilt the controls wrote, as the world will see them.
 void DesktopRun::record_controls() {
     if (!recorder.is_open()) return;
-    const ui::ControlFeed& named = controls->named();
-    auto axes = named.axes();
-    for (auto& [name, v] : rec.axes) axes.try_emplace(name, 0.0f);
-    for (auto& [name, v] : axes) {
-        auto it = rec.axes.find(name);
-        if ((it == rec.axes.end() ? 0.0f : it->second) == v) continue;
-        ScriptEvent e = event(Verb::Axis);
-        e.name = name;
-        e.value = v;
-        record(e);
-        rec.axes[name] = v;
-    }
-    auto buttons = named.buttons();
-    for (auto& [name, held] : rec.buttons) buttons.try_emplace(name, false);
-    for (auto& [name, held] : buttons) {
-        auto it = rec.buttons.find(name);
-        if ((it != rec.buttons.end() && it->second) == held) continue;
-        ScriptEvent e = event(Verb::Button);
-        e.name = name;
-        e.on = held;
-        record(e);
-        rec.buttons[name] = held;
-    }
-    const engine::Input& in = world().input();
-    for (int k = 0; k < int(engine::Key::Count); ++k) {
-        const auto key = engine::Key(k);
-        const bool before = rec.keys[k], now = in.key(key);
-        // Went down and up (or up and down) since the last frame: both edges.
-        std::vector<bool> edges;
-        if (before == now && in.key_down(key) && in.key_up(key)) edges = {!before, before};
-        if (before != now) edges = {now};
-        for (bool down : edges) {
-            ScriptEvent e = event(Verb::Key);
-            e.name = key == engine::Key::Escape ? "Escape" : "Space";
-            e.on = down;
-            record(e);
-        }
-        rec.keys[k] = now;
-    }
-    if (in.acceleration() != rec.tilt) {
-        ScriptEvent e = event(Verb::Tilt);
-        e.v = in.acceleration();
-        record(e);
-        rec.tilt = in.acceleration();
-    }
+    rec.record(recorder, controls->named().axes(), controls->named().buttons(), world().input());
 }
 
 DesktopRun::Poll DesktopRun::poll() {

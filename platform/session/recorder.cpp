@@ -61,4 +61,58 @@ bool Recorder::write(const std::string& text) {
     return true;
 }
 
+void RecordedControls::record(Recorder& out,
+                              const std::map<std::string, float, std::less<>>& named_axes,
+                              const std::map<std::string, bool, std::less<>>& named_buttons,
+                              const engine::Input& in) {
+    // A stick the controls no longer name reads 0, a button let go.
+    auto now_axes = named_axes;
+    for (auto& [name, v] : axes) now_axes.try_emplace(name, 0.0f);
+    for (auto& [name, v] : now_axes) {
+        auto it = axes.find(name);
+        if ((it == axes.end() ? 0.0f : it->second) == v) continue;
+        ScriptEvent e;
+        e.verb = ScriptEvent::Verb::Axis;
+        e.name = name;
+        e.value = v;
+        out.add(e);
+        axes[name] = v;
+    }
+    auto now_buttons = named_buttons;
+    for (auto& [name, held] : buttons) now_buttons.try_emplace(name, false);
+    for (auto& [name, held] : now_buttons) {
+        auto it = buttons.find(name);
+        if ((it != buttons.end() && it->second) == held) continue;
+        ScriptEvent e;
+        e.verb = ScriptEvent::Verb::Button;
+        e.name = name;
+        e.on = held;
+        out.add(e);
+        buttons[name] = held;
+    }
+    for (int k = 0; k < int(engine::Key::Count); ++k) {
+        const auto key = engine::Key(k);
+        const bool before = keys[k], now = in.key(key);
+        // Went down and up (or up and down) since the last frame: both edges.
+        std::vector<bool> edges;
+        if (before == now && in.key_down(key) && in.key_up(key)) edges = {!before, before};
+        if (before != now) edges = {now};
+        for (bool down : edges) {
+            ScriptEvent e;
+            e.verb = ScriptEvent::Verb::Key;
+            e.name = key == engine::Key::Escape ? "Escape" : "Space";
+            e.on = down;
+            out.add(e);
+        }
+        keys[k] = now;
+    }
+    if (in.acceleration() != tilt) {
+        ScriptEvent e;
+        e.verb = ScriptEvent::Verb::Tilt;
+        e.v = in.acceleration();
+        out.add(e);
+        tilt = in.acceleration();
+    }
+}
+
 }  // namespace session

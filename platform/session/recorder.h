@@ -5,9 +5,11 @@
 // after any frame and still be read.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/input.h"
 #include "platform/session/input_script.h"
 
 namespace session {
@@ -34,6 +36,22 @@ private:
     int fd_ = -1;
     bool ok_ = true;
     std::vector<ScriptEvent> frame_;
+};
+
+// What a host last recorded of the controls, so each frame records only what changed.
+struct RecordedControls {
+    std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, bool, std::less<>> buttons;
+    bool keys[int(engine::Key::Count)] = {};
+    engine::vec3 tilt{0};
+    engine::vec2 screen{0};
+    engine::vec2 pointer{0};
+
+    // The sticks, buttons, keys and tilt the controls wrote, as the world will see them: the
+    // changes since the last call go to `out`.
+    void record(Recorder& out, const std::map<std::string, float, std::less<>>& named_axes,
+                const std::map<std::string, bool, std::less<>>& named_buttons,
+                const engine::Input& in);
 };
 
 }  // namespace session

@@ -89,14 +89,7 @@ struct App : session::FrameHost {
     // The session as an input script, from the page's start, for a bug report.
     session::Recorder recorder;
     std::int64_t world_frames = 1;
-    struct Recorded {
-        std::map<std::string, float, std::less<>> axes;
-        std::map<std::string, bool, std::less<>> buttons;
-        bool keys[int(engine::Key::Count)] = {};
-        vec3 tilt{0};
-        vec2 screen{0};
-        vec2 pointer{0};
-    } rec;
+    session::RecordedControls rec;
     session::FrameClock clock;
     std::unique_ptr<session::FrameDriver> driver;
     std::optional<fs::file_time_type> saved_at;

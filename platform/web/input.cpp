@@ -164,50 +164,7 @@ void App::record_pointer(Verb verb, vec2 pos) {
 // The sticks, buttons, keys and tilt the controls wrote, as the world will see them.
 void App::record_controls() {
     if (!recorder.is_open()) return;
-    const ui::ControlFeed& named = controls->named();
-    auto axes = named.axes();
-    for (auto& [name, v] : rec.axes) axes.try_emplace(name, 0.0f);
-    for (auto& [name, v] : axes) {
-        auto it = rec.axes.find(name);
-        if ((it == rec.axes.end() ? 0.0f : it->second) == v) continue;
-        ScriptEvent e = event(Verb::Axis);
-        e.name = name;
-        e.value = v;
-        record(e);
-        rec.axes[name] = v;
-    }
-    auto buttons = named.buttons();
-    for (auto& [name, held] : rec.buttons) buttons.try_emplace(name, false);
-    for (auto& [name, held] : buttons) {
-        auto it = rec.buttons.find(name);
-        if ((it != rec.buttons.end() && it->second) == held) continue;
-        ScriptEvent e = event(Verb::Button);
-        e.name = name;
-        e.on = held;
-        record(e);
-        rec.buttons[name] = held;
-    }
-    const engine::Input& in = world->input();
-    for (int k = 0; k < int(engine::Key::Count); ++k) {
-        const auto key = engine::Key(k);
-        const bool before = rec.keys[k], now = in.key(key);
-        std::vector<bool> edges;
-        if (before == now && in.key_down(key) && in.key_up(key)) edges = {!before, before};
-        if (before != now) edges = {now};
-        for (bool down : edges) {
-            ScriptEvent e = event(Verb::Key);
-            e.name = key == engine::Key::Escape ? "Escape" : "Space";
-            e.on = down;
-            record(e);
-        }
-        rec.keys[k] = now;
-    }
-    if (in.acceleration() != rec.tilt) {
-        ScriptEvent e = event(Verb::Tilt);
-        e.v = in.acceleration();
-        record(e);
-        rec.tilt = in.acceleration();
-    }
+    rec.record(recorder, controls->named().axes(), controls->named().buttons(), world->input());
 }
 
 void App::record_overlay() {
