@@ -36,6 +36,16 @@ struct ProjectSettings;
 struct AudioState {
     float master_volume = 1;
     bool paused = false;
+    float music_volume = 1;  // bus gains, set by the settings
+    float effects_volume = 1;
+    // Asks the mix to lower the music for `seconds` (a second-chance offer); the back end acts
+    // on every new request.
+    void duck(float seconds) {
+        duck_seconds = seconds;
+        ++duck_serial;
+    }
+    float duck_seconds = 0;
+    std::uint64_t duck_serial = 0;
 };
 
 class World {

@@ -139,6 +139,15 @@ TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     out.update(w);
     EXPECT_EQ(out.state_of(o.serial()), "playing");
     EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.25f);
+    EXPECT_FLOAT_EQ(out.pitch_of(o.serial()), 1.0f);
+    // The mix's bus and the source's pitch reach the AL source.
+    a.bus = engine::AudioBus::music;
+    a.pitch = 1.5f;
+    w.audio().music_volume = 0.5f;
+    w.audio().effects_volume = 0.1f;
+    out.update(w);
+    EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.125f);
+    EXPECT_FLOAT_EQ(out.pitch_of(o.serial()), 1.5f);
     w.audio().paused = true;
     out.update(w);
     EXPECT_EQ(out.state_of(o.serial()), "paused");
