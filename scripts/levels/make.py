@@ -299,7 +299,8 @@ class Level:
             # The keep-alive player holds two tracks; for any other, it falls silent and the level
             # plays its own, looped, as loud as the player would.
             scene.append({"name": "level music",
-                          "audio": {"clip": self.music, "loop": True, "volume": 0.6, "play_on_start": True}})
+                          "audio": {"clip": self.music, "loop": True, "volume": 0.6, "play_on_start": True,
+                                    "bus": "music"}})
         scene.append({"id": "sounds", "name": "sounds",
                       "components": [{"type": "gOver_s", "fields": {"sou": ["#snd_play", "#snd_over"]}}],
                       "children": [
@@ -308,9 +309,20 @@ class Level:
                            "audio": {"clip": "sound/play", "volume": 0.5},
                            "components": [{"type": "playshown"}]},
                           {"id": "snd_over", "name": "game over sound",
-                           "audio": {"clip": "sound/gameover"},
+                           "audio": {"clip": "sound/gameover", "ducks": True},
                            "components": [{"type": "playshown"}]}]})
         scene += self.hud()
+        # Last, so every object before it keeps its place: tension as the last zombies remain,
+        # the victory sting on a win.
+        scene.append({"id": "mood", "name": "music mood",
+                      "components": [{"type": "music_mood", "fields": {
+                          "tension": "#mood_tension", "sting": "#mood_sting",
+                          "victory": "sound/victory"}}],
+                      "children": [
+                          {"id": "mood_tension", "name": "tension music",
+                           "audio": {"clip": "sound/music_tension", "loop": True, "volume": 0,
+                                     "bus": "music"}},
+                          {"id": "mood_sting", "name": "sting", "audio": {"volume": 0.8}}]})
         return {"objects": scene}
 
     def hud(self):
