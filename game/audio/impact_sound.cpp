@@ -1,9 +1,9 @@
 #include "game/audio/impact_sound.h"
 
 #include "engine/core/registry.h"
-#include "engine/scene/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/parts.h"
+#include "engine/scene/physics_world.h"
 #include "engine/scene/world.h"
 #include "game/gamestate/vocabulary.h"
 
@@ -29,7 +29,7 @@ Surface surface_of(const engine::GameObject& hit) {
 void impact_sound::reflect(engine::ClassBuilder<impact_sound>& b) {
     b.field("wall", &impact_sound::wall)
         .field("metal", &impact_sound::metal)
-        .field("wait", &impact_sound::wait);
+        .field("reach", &impact_sound::reach);
 }
 
 void impact_sound::sound(Surface s) {
@@ -41,18 +41,23 @@ void impact_sound::sound(Surface s) {
     a->play();
 }
 
-void impact_sound::on_trigger_enter(engine::Collider& other) {
-    if (done_) return;
-    // The player (soldier or car) is not what the shot lands on.
-    const engine::GameObject& o = other.object();
-    if (o.tag() == vocab::tag::Player) return;
-    sound(surface_of(o));
-}
-
 void impact_sound::update() {
     if (done_) return;
-    age_ += world().dt();
-    if (age_ >= wait) sound(Surface::wall);
+    // The marker sits on what the aim ray hit: the nearest surface a short ray along each axis
+    // finds from there is that thing (scenery has no body, so no contact would tell).
+    static const engine::vec3 axes[] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                        {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    const engine::vec3 at = object().position();
+    const engine::GameObject* nearest = nullptr;
+    float best = reach;
+    for (const engine::vec3& d : axes) {
+        const auto hit = world().physics().raycast(at, d, reach);
+        if (!hit || !hit->object || hit->object == &object() || hit->distance >= best) continue;
+        if (hit->object->tag() == vocab::tag::Player) continue;  // the soldier or car
+        best = hit->distance;
+        nearest = hit->object;
+    }
+    sound(nearest ? surface_of(*nearest) : Surface::wall);
 }
 
 }  // namespace game

@@ -18,16 +18,14 @@ Surface surface_of(const engine::GameObject& hit);
 class impact_sound : public engine::Component {
 public:
     engine::ClipRef wall, metal;  // played on the object's own audio source
-    float wait = 0.05f;           // seconds to wait for a contact before it counts as a wall
+    float reach = 0.7f;           // metres from the marker to the surface it sits on
 
     static void reflect(engine::ClassBuilder<impact_sound>& b);
     void update() override;
-    void on_trigger_enter(engine::Collider& other) override;
 
 private:
     void sound(Surface s);
     bool done_ = false;
-    float age_ = 0;
 };
 
 }  // namespace game

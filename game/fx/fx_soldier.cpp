@@ -119,12 +119,13 @@ void fx_soldier::update() {
 
     const int gun = selectgun::gun_num;
     // Firing on an empty weapon drops the soldier back to the knife: that is the dry click.
-    if (gun == 0 && last_gun_ > 0 && ammo(last_gun_) <= 0 && (shooton::shootOOn || was_firing_))
-        play(voice, click_clips_[last_gun_ <= 3 ? last_gun_ : 0], 0.8f);
+    const bool dry =
+        gun == 0 && last_gun_ > 0 && ammo(last_gun_) <= 0 && (shooton::shootOOn || was_firing_);
+    if (dry) play(voice, click_clips_[last_gun_ <= 3 ? last_gun_ : 0], 0.8f);
     // The knife's cycle starts over with each stroke.
     if (const shooton* s = object().get<shooton>()) {
         const bool knifing = gun == 0 && shooton::shootOOn;
-        if (knifing && (!knifing_ || s->timD < last_knife_)) play(voice, knife_clip_, 0.7f);
+        if (knifing && !dry && (!knifing_ || s->timD < last_knife_)) play(voice, knife_clip_, 0.7f);
         knifing_ = knifing;
         last_knife_ = s->timD;
     }
