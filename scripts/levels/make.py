@@ -371,7 +371,8 @@ class Level:
             {"id": "snd_btn", "name": "sound button", "ui": {
                 "anchor": [0.5, 0.15], "size": [300, 64], "image": [0, 0, 0, 0],
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
-             "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
+             "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}},
+                            {"type": "ui_tap", "fields": {"clip": "sound/tap_toggle", "key": "vol"}}]}]
         panels["p3"]["children"] += self.play_ui
         if self.car:
             objs = [o for o in objs if o["name"] != "weapons"]

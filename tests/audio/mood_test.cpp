@@ -11,6 +11,7 @@
 #include "game/audio/engine_pitch.h"
 #include "game/audio/impact_sound.h"
 #include "game/audio/music_mood.h"
+#include "game/audio/ui_tap.h"
 #include "game/gamestate/gameOn.h"
 #include "support/world_test.h"
 
@@ -172,6 +173,33 @@ TEST_F(Mood, ImpactsSoundOfWhatTheyHit) {
         EXPECT_EQ(a->clip->path, c.clip);
         EXPECT_EQ(a->plays(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sound switch's tap follows the stored "vol", not a press, so one touch that reaches both
+// the button binding and the object's volume taps once; a page arrow taps on its press.
+TEST_F(Mood, TapsFollowTheStoredSwitchOrThePress) {
+    load({{{"name", "switch"},
+           {"components",
+            {{{"type", "ui_tap"}, {"fields", {{"clip", "sound/tap_toggle"}, {"key", "vol"}}}}}}},
+          {{"name", "arrow"},
+           {"components", {{{"type", "ui_tap"}, {"fields", {{"clip", "sound/tap"}}}}}}}});
+    GameObject* sw = w().find("switch");
+    GameObject* arrow = w().find("arrow");
+    auto plays = [](GameObject* o) { return o->audio() ? o->audio()->plays() : 0; };
+    run(3);
+    EXPECT_EQ(plays(sw), 0);
+    w().store().set_float("vol", 1);
+    run(3);
+    EXPECT_EQ(plays(sw), 1);
+    sw->get<game::ui_tap>()->on_pointer_down();
+    EXPECT_EQ(plays(sw), 1) << "a switch taps by its value only";
+    arrow->get<game::ui_tap>()->on_pointer_down();
+    EXPECT_EQ(plays(arrow), 1);
+    EXPECT_EQ(arrow->audio()->clip->path, "sound/tap");
 }
 
 }  // namespace
