@@ -46,6 +46,9 @@ struct AudioState {
     }
     float duck_seconds = 0;
     std::uint64_t duck_serial = 0;
+    // Sounds roll off with their distance to the camera through the frame of this number (a
+    // level renews it every frame); menus, whose camera stands off its buttons, stay flat.
+    std::int64_t spatial_until = -1;
 };
 
 class World {

@@ -115,7 +115,8 @@ void AudioOut::update(engine::World& world) {
     };
     std::vector<Sounding> sounding;
     std::vector<MixSource> mix;
-    const engine::GameObject* camera = world.main_camera();
+    const engine::GameObject* camera =
+        world.time().frame <= state.spatial_until ? world.main_camera() : nullptr;
     for (auto& o : world.objects()) {
         engine::AudioSource* a = o->audio();
         if (!a || o->removed()) continue;

@@ -313,11 +313,12 @@ class Level:
                            "components": [{"type": "playshown"}]}]})
         scene += self.hud()
         # Last, so every object before it keeps its place: tension as the last zombies remain,
-        # the victory sting on a win.
+        # the victory sting on a win, and sounds placed in the world.
         scene.append({"id": "mood", "name": "music mood",
                       "components": [{"type": "music_mood", "fields": {
                           "tension": "#mood_tension", "sting": "#mood_sting",
-                          "victory": "sound/victory"}}],
+                          "victory": "sound/victory"}},
+                          {"type": "sound_space"}],
                       "children": [
                           {"id": "mood_tension", "name": "tension music",
                            "audio": {"clip": "sound/music_tension", "loop": True, "volume": 0,

@@ -211,6 +211,17 @@ TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     out.update(w);
     EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.125f);
     EXPECT_FLOAT_EQ(out.pitch_of(o.serial()), 1.5f);
+    // An effect far from the camera rolls off only while the scene asks for it.
+    a.bus = engine::AudioBus::effects;
+    w.audio().effects_volume = 1;
+    w.create("camera").add_camera();
+    o.set_local_position({0, 0, 32});  // four times the full-gain distance
+    out.update(w);
+    EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.25f);
+    w.audio().spatial_until = w.time().frame;
+    out.update(w);
+    EXPECT_NEAR(out.gain_of(o.serial()), 0.25f / 4, 1e-4f);
+    w.audio().spatial_until = -1;
     w.audio().paused = true;
     out.update(w);
     EXPECT_EQ(out.state_of(o.serial()), "paused");
