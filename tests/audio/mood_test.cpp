@@ -46,7 +46,7 @@ TEST_F(Mood, TheEngineNoteFollowsTheCarsGroundSpeed) {
     // On the car itself: the looping engine sound's pitch settles on its speed's, whatever the
     // car does vertically (here it falls).
     // No floor: nothing rubs the speed off between the test setting it and the note reading it.
-    load({object("Player", "Prefab/car", {0, 0.45f, 0})});
+    load(json::array({object("Player", "Prefab/car", {0, 0.45f, 0})}));
     GameObject* car = w().find("Player");
     ASSERT_TRUE(car && car->body());
     const engine::AudioSource* note = car->find_child("engine sound")->audio();
@@ -67,7 +67,7 @@ TEST_F(Mood, TheEngineNoteFollowsTheCarsGroundSpeed) {
 // fades in over two seconds while the level's fades out; a win stops it, puts the level's
 // track back as it was and plays the victory sting.
 TEST_F(Mood, TheLastZombiesBringTheTensionTrackAndAWinTheSting) {
-    json objs = {object("music", "Prefab/music", {0, 0, 0})};
+    json objs = json::array({object("music", "Prefab/music", {0, 0, 0})});
     for (int i = 0; i < 5; ++i) objs.push_back({{"name", "enemy"}});
     objs.push_back(
         {{"name", "music mood"},
@@ -130,11 +130,11 @@ TEST_F(Mood, LeavingOrAnEmptyStartLeavesTheLevelsMusicAlone) {
     game::LoadSound::destroysound1 = 2;
     gameOn::gameon = gameOn::gameStart = true;
     gameOn::life = 1;
-    load({object("music", "Prefab/music", {0, 0, 0}), mood});
+    load(json::array({object("music", "Prefab/music", {0, 0, 0}), mood}));
     run(120);
     EXPECT_FALSE(w().find("music mood")->find_child("tension")->audio()->playing());
 
-    json objs = {mood};
+    json objs = json::array({mood});
     for (int i = 0; i < 4; ++i) objs.push_back({{"name", "enemy"}});
     content->add_scene("mood2", json{{"objects", objs}});
     w().load_scene_now("mood2");

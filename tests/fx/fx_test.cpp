@@ -125,7 +125,7 @@ TEST_F(Fx, CriesVaryAcrossACrowdAndReplayTheSameWithoutTheGamesRandom) {
     auto crowd = [&](bool hurt) {
         world_.reset();
         engine::Registry::instance().reset_statics();
-        json objects = {floor()};
+        json objects = json::array({floor()});
         for (int i = 0; i < 12; ++i) objects.push_back(at("enemy", "Prefab/zombie", 2.0f * i, 0));
         place(objects, "enemy");
         std::vector<std::string> clips;
