@@ -10,6 +10,7 @@ namespace {
 nlohmann::json test_state(engine::World& world) {
     nlohmann::json j = {{"gameStart", game::gameOn::gameStart},
                         {"gamePause", game::gameOn::gamePause},
+                        {"gameOver", game::gameOn::gameOver},
                         {"play", game::gameOn::play_runs()},
                         {"level", game::gameOn::level}};
     for (const auto& obj : world.objects()) {

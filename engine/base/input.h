@@ -30,6 +30,8 @@ public:
     vec2 screen_size() const { return screen_; }
     vec3 acceleration() const { return accel_; }  // in g
     float axis(std::string_view name) const;
+    // The player uses a touch screen (the browser on a phone), not a mouse, keys or a pad.
+    bool touch() const { return touch_; }
     bool button(std::string_view name) const;
 
     // Feeders write these.
@@ -40,6 +42,7 @@ public:
     void set_acceleration(vec3 a) { accel_ = a; }
     void set_axis(std::string_view name, float v);
     void set_button(std::string_view name, bool held);
+    void set_touch(bool on) { touch_ = on; }
     void end_frame();  // clears the edges of this frame
 
 private:
@@ -48,6 +51,7 @@ private:
     vec2 pointer_pos_{0, 0};
     vec2 screen_{1280, 720};
     vec3 accel_{0, 0, 0};
+    bool touch_ = false;
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, bool, std::less<>> buttons_;
 };

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/desc.h"
+#include "engine/content/strings.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ public:
     // Whether the UI icon atlas (textures/ui/icons.json) has this cell; without a content
     // folder every name passes.
     bool has_icon(const std::string& name);
+    // The string table of strings/ (read on first use; empty without the folder).
+    const Strings& strings();
 
     // In-memory content, in the file format (tests and tools).
     void add_scene(const std::string& name, nlohmann::json scene);
@@ -64,6 +67,8 @@ public:
     };
 
 private:
+    Strings strings_;
+    bool strings_read_ = false;
     struct Parser;
     struct Found;
     Found lookup(const std::map<std::string, nlohmann::json>& memory, const std::string& key,

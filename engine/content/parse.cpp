@@ -169,10 +169,12 @@ void Content::Parser::parse_colliders(const json& cs, ObjectDesc& d, const std::
 
 void Content::Parser::parse_renderer(const json& r, ObjectDesc& d, const std::string& w) {
     const std::string rw = w + ": renderer";
-    check_keys(r, {"mesh", "color", "emission", "texture"}, rw);
+    check_keys(r, {"mesh", "color", "emission", "texture", "rim", "effect"}, rw);
     Renderer rd;
     rd.mesh = str(r, "mesh", "box", rw);
-    static const char* meshes[] = {"box", "sphere", "capsule", "cylinder", "plane"};
+    static const char* meshes[] = {"box",         "sphere", "capsule", "cylinder", "plane",
+                                   "rounded_box", "limb",   "helmet",  "coin",     "cross",
+                                   "cone",        "arrow",  "ring",    "column"};
     if (std::none_of(std::begin(meshes), std::end(meshes),
                      [&](const char* m) { return rd.mesh == m; }))
         throw ContentError(rw + ": unknown mesh " + quote(rd.mesh));
@@ -182,6 +184,12 @@ void Content::Parser::parse_renderer(const json& r, ObjectDesc& d, const std::st
     if (!rd.texture.empty() && !is_content_path(rd.texture))
         throw ContentError(rw + ": the texture path " + quote(rd.texture) +
                            " must stay inside the content folder (relative, no \"..\")");
+    rd.rim = num(r, "rim", 0, rw);
+    rd.effect = str(r, "effect", "", rw);
+    static const char* effects[] = {"", "blast", "blast_small", "blood", "beacon", "sink"};
+    if (std::none_of(std::begin(effects), std::end(effects),
+                     [&](const char* e) { return rd.effect == e; }))
+        throw ContentError(rw + ": unknown effect " + quote(rd.effect));
     if (!rd.texture.empty() && !content.dir_.empty() && !fs::exists(content.dir_ / rd.texture))
         throw ContentError(rw + ": texture " + quote(rd.texture) + " does not exist");
     d.renderer = rd;

@@ -25,6 +25,14 @@ std::vector<std::string> json_files(const fs::path& dir) {
 
 }  // namespace
 
+const Strings& Content::strings() {
+    if (!strings_read_) {
+        strings_read_ = true;
+        if (!dir_.empty() && fs::exists(dir_ / "strings")) strings_.load(dir_ / "strings");
+    }
+    return strings_;
+}
+
 std::vector<std::string> Content::validate_all() {
     std::vector<std::string> errors;
     auto attempt = [&](auto&& fn) {
@@ -39,6 +47,10 @@ std::vector<std::string> Content::validate_all() {
         for (auto& rel : json_files(dir_ / "resources")) attempt([&] { prefab(rel); });
         for (auto& rel : json_files(dir_ / "animators"))
             attempt([&] { controller("animators/" + rel); });
+        if (fs::exists(dir_ / "strings")) {
+            Strings check;
+            check.load(dir_ / "strings", &errors);
+        }
     }
     // Loading a template below may add to uses_, so walk by index.
     std::set<std::tuple<Use::Kind, std::string, std::string>> seen;

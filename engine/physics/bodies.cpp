@@ -199,6 +199,15 @@ bool Server::in_simulation(BodyId id) const {
     return s_->body(id).in_world;
 }
 
+bool Server::sleeping(BodyId id) const {
+    const BodyRec& r = s_->body(id);
+    return r.in_world && r.rb && !r.rb->isActive();
+}
+
+std::size_t Server::pair_count() const {
+    return std::size_t(s_->dyn.getPairCache()->getNumOverlappingPairs());
+}
+
 void Server::move(BodyId id, const Pose& pose) {
     BodyRec& r = s_->body(id);
     s_->settle();

@@ -49,6 +49,8 @@ public:
     // In the simulation or out; coming in, it starts at `pose`. True when it came in.
     bool set_active(BodyId id, bool active, const Pose& pose);
     bool in_simulation(BodyId id) const;
+    // Resting, as Bullet lets a body fall asleep (false for bodies out of the simulation).
+    bool sleeping(BodyId id) const;
     // Moved by its owner: a dynamic body teleports, a kinematic one travels there this step.
     void move(BodyId id, const Pose& pose);
     void set_velocity(BodyId id, vec3 velocity, vec3 angular_velocity);
@@ -83,6 +85,9 @@ public:
     void finish_step();
     // Pending shape rebuilds done now (the owner's sync ends with this).
     void flush();
+
+    // Overlapping pairs the broadphase holds now (for the profiler's counts).
+    std::size_t pair_count() const;
 
     // ---- ray queries
     std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length, unsigned layer_mask);

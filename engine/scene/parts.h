@@ -81,12 +81,16 @@ public:
 class Renderer {
 public:
     ZF_POOLED
-    std::string mesh = "box";  // box, sphere, capsule, cylinder, plane
+    // box, sphere, capsule, cylinder, plane, and the low-poly shapes: rounded_box, limb, helmet,
+    // coin, cross, cone, arrow, ring, column
+    std::string mesh = "box";
     vec4 color{1, 1, 1, 1};
     vec3 emission{0, 0, 0};  // "_EmissionColor"
     std::string texture;     // "textures/NAME.png", or empty
     vec2 texture_offset{0, 0};
     bool visible = true;
+    float rim = 0;       // strength of the bright edge against the view, so a figure stands out
+    std::string effect;  // drawn by the renderer alone: blast, blast_small, blood, beacon, sink
 };
 
 class Camera {

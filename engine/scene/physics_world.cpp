@@ -1,5 +1,7 @@
 #include "engine/scene/physics_world.h"
 
+#include "engine/base/profile.h"
+
 #include <cmath>
 
 #include "engine/base/prefetch.h"
@@ -327,9 +329,15 @@ void PhysicsWorld::deliver(const physics::ContactEvent& e, bool side_a) {
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) return;
+    profile_mark(Phase::Sync);
     sync();
+    profile_mark(Phase::PhysicsStep);
     const std::span<const physics::ContactEvent> events = server_.step(dt);
     write_back();
+    profile_mark(Phase::Events);
+    if (seen_) [[unlikely]]
+        for (const physics::ContactEvent& e : events)
+            seen_->contacts.push_back({e.point, e.normal, e.trigger});
     for (std::size_t i = 0; i < events.size(); ++i) {
         prefetch_events(events, i);
         deliver(events[i], true);
@@ -338,9 +346,23 @@ void PhysicsWorld::step(float dt) {
     server_.finish_step();
 }
 
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+    Counts c;
+    for (const Body* b : bodies_) c.bodies += b != nullptr;
+    for (const Collider* v : volumes_) c.volumes += v != nullptr;
+    c.pairs = server_.pair_count();
+    return c;
+}
+
+bool PhysicsWorld::sleeping(const Body& b) const {
+    return b.id_ && server_.alive(b.id_) && server_.sleeping(b.id_);
+}
+
 std::optional<RayHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float length,
                                             unsigned layer_mask) const {
     auto hit = server_.raycast(origin, direction, length, layer_mask);
+    if (seen_) [[unlikely]]
+        seen_->rays.push_back({origin, hit ? hit->point : origin + direction * length, bool(hit)});
     if (!hit) return std::nullopt;
     Collider* c = volume_by_slot_[hit->volume.index];
     return RayHit{&c->object(), c, hit->point, hit->normal, hit->distance};

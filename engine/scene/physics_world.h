@@ -59,6 +59,30 @@ public:
     // deliver enter/stay/exit to components. The world sets Time::delta to `dt` around it.
     void step(float dt);
 
+    struct Counts {
+        std::size_t bodies = 0, volumes = 0, pairs = 0;
+    };
+    Counts counts() const;
+    // Bodies and volumes as they stand (removed ones are null), for drawing them.
+    const std::vector<Body*>& bodies() const { return bodies_; }
+    const std::vector<Collider*>& volumes() const { return volumes_; }
+    bool sleeping(const Body& b) const;
+
+    // Contacts and ray casts as they happen, for drawing them (off: null, one test each).
+    struct Seen {
+        struct Contact {
+            vec3 point, normal;
+            bool trigger;
+        };
+        struct Ray {
+            vec3 from, to;
+            bool hit;
+        };
+        std::vector<Contact> contacts;
+        std::vector<Ray> rays;
+    };
+    void set_seen(Seen* s) { seen_ = s; }
+
     // Ray casts that name no layers see these (the project may skip more layers than layer 2).
     void set_ray_mask(unsigned mask) { ray_mask_ = mask; }
     std::optional<RayHit> raycast(vec3 origin, vec3 direction, float length) const {
@@ -96,6 +120,7 @@ private:
     std::vector<Body*> body_by_slot_;
     std::vector<Collider*> volume_by_slot_;
     unsigned ray_mask_ = kDefaultRayMask;
+    Seen* seen_ = nullptr;
 };
 
 }  // namespace engine

@@ -29,15 +29,16 @@ namespace engine {
 
 class Content;
 class PhysicsWorld;  // physics_world.h, for callers of physics()
-struct ObjectDesc;   // content/desc.h, for callers that build from descriptions
+class FrameProfiler;
+struct ObjectDesc;  // content/desc.h, for callers that build from descriptions
 struct SceneDesc;
 struct ProjectSettings;
 
 struct AudioState {
     float master_volume = 1;
+    // The two buses under the master volume (the player's settings); the back end mixes with them.
+    float music_volume = 1, effects_volume = 1;
     bool paused = false;
-    float music_volume = 1;  // bus gains, set by the settings
-    float effects_volume = 1;
     // Asks the mix to lower the music for `seconds` (a second-chance offer); the back end acts
     // on every new request.
     void duck(float seconds) {
@@ -66,6 +67,7 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
+    const Store& store() const { return *store_; }
     // Takes a store; its load warnings go to the log.
     void set_store(std::unique_ptr<Store> s);
     AdsPlugin& ads() { return *ads_; }
@@ -74,7 +76,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
     AudioState& audio() { return audio_; }
-    Content* content() { return content_.get(); }
+    Content* content() const { return content_.get(); }
     const ProjectSettings& project() const;
 
     // ---- objects
@@ -113,6 +115,9 @@ public:
     bool quit_requested() const { return quit_; }
     void open_url(std::string url) { opened_url_ = std::move(url); }
     const std::optional<std::string>& opened_url() const { return opened_url_; }
+    // A short vibration of the phone or the pad; the host takes the pulses after the frame.
+    void vibrate(int ms) { pulses_.push_back(ms); }
+    std::vector<int> take_pulses() { return std::exchange(pulses_, {}); }
     bool screen_never_sleeps = false;  // the platform keeps the display awake while set
     // What only the host can do (full screen, saving a report): the host names what it offers
     // before a scene loads, the game asks, and the host takes the asks once a frame.
@@ -154,6 +159,7 @@ private:
     void flush_removals();
     void change_scene();
     void start_phase();
+    void count_for(FrameProfiler& p) const;  // the profiler's tallies of this frame
     // Objects of one kind (with components, not yet started, animated, audible) in creation
     // order, so the frame's passes skip the many objects that are bare transforms.
     struct Roster {
@@ -214,6 +220,7 @@ private:
     bool quit_ = false;
     std::optional<std::string> opened_url_;
     std::vector<std::string> host_offers_, host_asks_;
+    std::vector<int> pulses_;
     std::weak_ptr<GameObject> pressed_;
     bool press_requested_ = false;
     bool release_request_ = false;

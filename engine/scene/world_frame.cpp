@@ -6,11 +6,13 @@
 
 #include "engine/animation/animator.h"
 #include "engine/base/prefetch.h"
+#include "engine/base/profile.h"
 #include "engine/core/registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/physics_world.h"
 #include "engine/scene/picking.h"
+#include "engine/store/options.h"
 
 namespace engine {
 
@@ -155,6 +157,14 @@ void World::start_phase() {
     }
 }
 
+void World::count_for(FrameProfiler& p) const {
+    p.set_tally(Tally::Objects, std::int64_t(objects_.size()));
+    const PhysicsWorld::Counts c = physics_->counts();
+    p.set_tally(Tally::Bodies, std::int64_t(c.bodies));
+    p.set_tally(Tally::Volumes, std::int64_t(c.volumes));
+    p.set_tally(Tally::Pairs, std::int64_t(c.pairs));
+}
+
 void World::frame(float real_seconds) {
     log_.end_frame();
     // Time
@@ -164,6 +174,14 @@ void World::frame(float real_seconds) {
     time_.delta = time_.frame_delta;
     time_.time += time_.frame_delta;
 
+    // The player's bus volumes, as the settings screen left them (1 and 1 when never set).
+    {
+        const options::Applied o = options::applied(*store_);
+        audio_.music_volume = o.music_volume;
+        audio_.effects_volume = o.effects_volume;
+    }
+
+    profile_mark(Phase::Input);
     // Input: pointer presses are turned into a pick when no one named the object.
     if (input_.pointer_pressed() && !press_requested_) {
         if (GameObject* hit = pick(*this, input_.pointer_position(), input_.screen_size()))
@@ -195,12 +213,14 @@ void World::frame(float real_seconds) {
     }
 
     // Per-frame steps, in creation order; objects spawned now wait for the next frame.
+    profile_mark(Phase::Updates);
     const std::uint64_t below = next_serial_;
     each_component(below, [](Component& c) {
         if (c.started_) c.update();
     });
 
     // Animators
+    profile_mark(Phase::Animation);
     if (time_.frame_delta > 0) {
         each_listed(animated_, below, [this](GameObject& o) {
             if (o.active() && !o.removed()) o.animator()->advance(o, time_.frame_delta);
@@ -212,6 +232,9 @@ void World::frame(float real_seconds) {
         for (GameObject* o : audible_.list) o->audio()->advance(time_.unscaled_delta);
     }
 
+    profile_mark(Phase::LateUpdates);
+    if (FrameProfiler* p = profiler()) [[unlikely]]
+        count_for(*p);
     flush_removals();
     change_scene();
     if (store_->dirty()) store_->save();

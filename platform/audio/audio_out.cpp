@@ -24,6 +24,7 @@ struct AudioOut::Impl {
         ALuint source = 0;
         std::uint64_t serial = 0;  // the play serial last started
         bool paused = false;
+        bool waiting = false;  // its clip's file has not arrived yet
     };
     struct Buffer {
         ALuint id = 0;   // 0 when the clip cannot be decoded
@@ -31,8 +32,16 @@ struct AudioOut::Impl {
     };
     std::unordered_map<std::uint64_t, Voice> voices;  // by object serial
     std::unordered_map<std::string, Buffer> buffers;  // by clip file
+    std::function<bool(const std::string&)> arriving;
     Mixer mixer;
     std::uint64_t duck_serial = 0;  // the world's last duck request acted on
+
+    // The clip's peak once decoded; full scale until then, which the limiter takes as the worst.
+    float peak_of(const engine::AudioClip* clip) const {
+        if (!clip) return 1;
+        auto it = buffers.find(clip->file);
+        return it == buffers.end() ? 1.0f : it->second.peak;
+    }
 
     const Buffer& buffer(const engine::AudioClip& clip, engine::Log& log) {
         auto it = buffers.find(clip.file);
@@ -51,6 +60,17 @@ struct AudioOut::Impl {
             log.warn(std::string("sound \"") + clip.path + "\" does not play: " + e.what());
         }
         return buffers.emplace(clip.file, b).first->second;
+    }
+
+    // Gives the voice its clip and plays it, or leaves it waiting for a file still arriving
+    // (not decoded, so not remembered as undecodable).
+    void start(Voice& v, const engine::AudioClip* clip, engine::Log& log) {
+        v.waiting = clip && arriving && arriving(clip->file);
+        const ALuint b = clip && !v.waiting ? buffer(*clip, log).id : 0;
+        alSourcei(v.source, AL_BUFFER, ALint(b));
+        alSourcef(v.source, AL_GAIN, 0);  // set by the mix, before anything sounds
+        if (b) alSourcePlay(v.source);
+        v.paused = false;
     }
 
     void drop(Voice& v) {
@@ -88,6 +108,10 @@ bool AudioOut::open(std::string& error) {
         return false;
     }
     return true;
+}
+
+void AudioOut::set_arriving(std::function<bool(const std::string& file)> arriving) {
+    impl_->arriving = std::move(arriving);
 }
 
 bool AudioOut::is_open() const {
@@ -133,23 +157,20 @@ void AudioOut::update(engine::World& world) {
         Impl::Voice& v = it->second;
         alSourcei(v.source, AL_LOOPING, a->loop ? AL_TRUE : AL_FALSE);
         bool started = false;
-        float peak = 1;
-        if (a->clip) peak = impl_->buffer(*a->clip, world.log()).peak;
         if (a->playing() && a->play_serial() != v.serial) {
             v.serial = a->play_serial();
             alSourceStop(v.source);
-            const ALuint b = a->clip ? impl_->buffer(*a->clip, world.log()).id : 0;
-            alSourcei(v.source, AL_BUFFER, ALint(b));
-            alSourcef(v.source, AL_GAIN, 0);  // set by the mix below, before anything sounds
-            if (b) alSourcePlay(v.source);
-            v.paused = false;
+            impl_->start(v, a->clip.get(), world.log());
             started = true;
         } else if (!a->playing()) {
             ALint st = 0;
             alGetSourcei(v.source, AL_SOURCE_STATE, &st);
             if (st == AL_PLAYING || st == AL_PAUSED) alSourceStop(v.source);
             v.paused = false;
+            v.waiting = false;
             continue;
+        } else if (v.waiting) {
+            impl_->start(v, a->clip.get(), world.log());  // arrived since?
         }
         const bool pause = state.paused;
         if (pause != v.paused) {
@@ -166,7 +187,7 @@ void AudioOut::update(engine::World& world) {
         m.positional = camera && !m.music && !in_ui(*o);
         m.position = o->position();
         m.volume = a->volume;
-        m.peak = peak;
+        m.peak = impl_->peak_of(a->clip.get());
         m.started = started;
         m.ducks = a->ducks;
         m.length = a->clip ? a->clip->length : 0.0f;

@@ -5,6 +5,7 @@
 // the world's audio is paused. Clips are decoded once and shared. Without a sound device the
 // game runs silent (one warning).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,6 +28,10 @@ public:
     bool is_open() const;
     // Call once a frame, after World::frame.
     void update(engine::World& world);
+    // Files still on their way (the browser fetches the music after the first frame): a clip
+    // asked to play meanwhile is no error; its source starts it once the file is there and the
+    // predicate says so, if the source is still playing then.
+    void set_arriving(std::function<bool(const std::string& file)> arriving);
 
     // For tests: the AL state of an object's source ("playing", "paused", "stopped", "none") and
     // its gain and pitch.

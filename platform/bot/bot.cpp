@@ -25,7 +25,8 @@ bool parse_style(const std::string& name, Style& style) {
     return true;
 }
 
-Bot::Bot(std::uint64_t seed, Style style) : style_(style), rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+Bot::Bot(std::uint64_t seed, Style style, bool shops)
+    : style_(style), shops_(shops), rng_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 BotInput Bot::think(const engine::World& world, const ui::Layout& layout, vec2 screen) {
     ++frame_;
@@ -114,6 +115,7 @@ void Bot::write_status(const Seen& s, const BotInput& in) {
 void Bot::on_foot(const Seen& s, BotInput& in) {
     const Threats t = size_up(s);
     const int held = arm(s, t, in);
+    if (held >= 0) ++held_frames_[held];
     Stride st;
     st.want_yaw = s.yaw;
     why_ = "nothing";

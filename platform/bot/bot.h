@@ -28,6 +28,7 @@ struct Seen;     // one frame as the bot saw it (perception.h)
 struct Threats;  // the dead that matter on foot (perception.h)
 struct Stride;   // where the legs and eyes want to go on foot (perception.h)
 struct MapPage;  // the level buttons on the map's page (menus.cpp)
+struct Offer;    // one of the shop's buttons as read off the screen (shop.cpp)
 
 // What the bot's hands do this frame.
 struct BotInput {
@@ -58,7 +59,8 @@ bool parse_style(const std::string& name, Style& style);
 
 class Bot {
 public:
-    explicit Bot(std::uint64_t seed, Style style = Style::careful);
+    // With `shops`, between levels it goes from the map to the shop and spends its coins.
+    explicit Bot(std::uint64_t seed, Style style = Style::careful, bool shops = false);
 
     // Looks at the world (read only) and the screen UI as laid out on a screen of `screen`
     // pixels; returns this frame's input.
@@ -102,6 +104,12 @@ private:
     void restart_level(const Seen& s);
     void end_level(const Seen& s, bool won);
 
+    // The shop between levels (shop.cpp).
+    bool wants_shop() const;
+    void shop(const Seen& s, BotInput& in);
+    int favourite_weapon() const;
+    const Offer* choose_offer(const std::vector<Offer>& offers, float coins) const;
+
     // How it fights (fight.cpp).
     Threats size_up(const Seen& s) const;
     int arm(const Seen& s, const Threats& t, BotInput& in);  // returns the weapon in hand
@@ -131,6 +139,9 @@ private:
     void pedals(const Seen& s, engine::vec2 goal, engine::vec2 dir, BotInput& in) const;
 
     Style style_;
+    bool shops_ = false;
+    int shopped_after_ = 0;             // the last level won when it last went shopping
+    std::int64_t held_frames_[5] = {};  // frames on foot with each weapon in hand
     std::int64_t seen_dead_ = -100000;  // the last frame any of the dead were in sight (camp)
     std::string status_;
     const char* why_ = "";  // what it is after

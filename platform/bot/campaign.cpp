@@ -16,7 +16,11 @@ namespace {
 // The bot's frames at the campaign's fixed length, nothing drawn.
 struct CampaignFrames : session::FrameHost {
     CampaignFrames(const CampaignOptions& opts, engine::World& w, CampaignResult& r)
-        : o(opts), world(w), result(r), driver(opts.seed, opts.style), ads(w.simulated_ads()) {}
+        : o(opts),
+          world(w),
+          result(r),
+          driver(opts.seed, opts.style, opts.shop),
+          ads(w.simulated_ads()) {}
     float frame_time(std::int64_t) override { return o.dt; }
     Step step(std::int64_t n, float dt) override {
         if (ads) {
@@ -32,6 +36,7 @@ struct CampaignFrames : session::FrameHost {
         touch.feed(world);
         if (o.log && n % 30 == 0) *o.log << n << " " << driver.bot().status() << "\n";
         world.frame(dt);
+        world.take_pulses();
         result.frames = n;
         if (driver.finished() || world.quit_requested()) return Step::Last;
         if (o.last_level > 0 && driver.bot().last_won() >= o.last_level && !driver.pending())

@@ -3,7 +3,7 @@
 // the ending is reached or the frames run out:
 //
 //   zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
-//                [--store-int KEY=N]... [--store-float KEY=X]...
+//                [--store-int KEY=N]... [--store-float KEY=X]... [--bot-shop]
 //
 // prints one row a level (level, seed, won, game seconds, life left, coins banked, attempts).
 #include <cstdint>
@@ -25,9 +25,12 @@ struct CampaignOptions {
     std::ostream* log = nullptr;             // the bot's status every half second, when set
     int last_level = 0;  // stop once this level is won and banked (0: play on to the ending)
     Style style = Style::careful;
+    bool shop = false;  // between levels, spend the banked coins in the shop
     // Play one attempt of one level only: the run ends when that level ends or the soldier goes
     // down in it (the row then says lost).
     bool one_attempt = false;
+    std::string profile;                 // the frames' phases as a Chrome trace here (empty: none)
+    std::int64_t profile_frames = 3600;  // how many frames from the start it holds
     std::string scene;  // start in this scene instead of the build list's first (the horde)
     // Stored keys written before the first frame, as a saved game holds them (to start later on).
     std::vector<std::pair<std::string, std::variant<std::int32_t, float>>> store;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/bot/campaign.h"
+#include "platform/session/profile_run.h"
 
 namespace bot {
 
@@ -71,6 +72,11 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             o.seed = static_cast<std::uint64_t>(whole(opt, value()));
         } else if (opt == "--frames") {
             o.max_frames = whole(opt, value());
+        } else if (opt == "--profile") {
+            o.profile = value();
+            if (o.profile.empty()) throw Usage("--profile needs a file name");
+        } else if (opt == "--profile-frames") {
+            o.profile_frames = whole(opt, value());
         } else if (opt == "--dt") {
             o.dt = real(opt, value());
             if (o.dt <= 0) throw Usage("--dt must be above 0");
@@ -78,6 +84,9 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             const std::string v = value();
             if (!parse_style(v, o.style))
                 throw Usage("--bot-style is careful, rush or camp, not \"" + v + "\"");
+        } else if (opt == "--bot-shop") {
+            if (has_inline) throw Usage("--bot-shop takes no value");
+            o.shop = true;
         } else if (opt == "--bot-level") {
             // One attempt at level N from a saved game that has just unlocked it, holding the
             // weapons found before it.
@@ -103,7 +112,7 @@ CampaignOptions parse(const std::vector<std::string>& args, bool& verbose) {
             throw Usage(
                 "--bot plays from the build list's first scene and takes " +
                 std::string("--content, --data, --seed, --frames, --dt, --store-*, --bot-style, "
-                            "--bot-level and --scene, not \"") +
+                            "--bot-shop, --bot-level, --scene and --profile*, not \"") +
                 opt + "\"");
         }
     }
@@ -132,7 +141,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (o.content == "--help") {
         out << R"(usage: zedfront-sim --bot --content DIR --data DIR [--seed N] [--frames N] [--dt S]
                     [--store-int KEY=N]... [--store-float KEY=X]... [--verbose]
-                    [--bot-style careful|rush|camp] [--bot-level N] [--scene horde]
+                    [--bot-style careful|rush|camp] [--bot-shop] [--bot-level N] [--scene horde]
+                    [--profile FILE [--profile-frames N]]
 
 The bot plays the campaign from the first scene of the build list through a player's input (the
 sticks, the fire button, one finger on the screen, the tilt) and prints one row a level:
@@ -150,9 +160,14 @@ level banked, the attempt that ended the row, the second-chance videos that revi
   --bot-style STYLE    how it plays on foot: careful (default: backs off and detours for
                        pick-ups), rush (walks at the dead firing), camp (holds its ground
                        while any are about)
+  --bot-shop           after each level won, go from the map to the shop and buy upgrades
+                       with the banked coins: the cheapest of the weapon held most, then
+                       life and armour
   --bot-level N        one attempt at level N from a saved game that has just unlocked it
                        (a second chance asked for ends the run as lost)
   --scene horde        play the horde until the soldier goes down; prints the wave and score
+  --profile FILE       write the time of each frame's phases to FILE (Chrome trace JSON)
+  --profile-frames N   how many frames from the start the profile holds (default 3600)
   --verbose            write what the bot sees and does every half second to standard error
   --help               this text
 
@@ -163,10 +178,15 @@ not, 2 for bad arguments, content or data folder.
     }
     if (verbose) o.log = &err;
     CampaignResult r;
+    session::ProfileRun profile(o.profile, std::int64_t(o.profile_frames));
     try {
         r = play_campaign(o);
     } catch (const std::exception& e) {
         err << kProgram << ": error: the bot's run failed: " << e.what() << "\n";
+        return 1;
+    }
+    if (std::string error; !profile.finish(error)) {
+        err << kProgram << ": error: " << error << "\n";
         return 1;
     }
     if (!r.error.empty()) {

@@ -46,8 +46,8 @@ private:
 
 class Driver {
 public:
-    explicit Driver(std::uint64_t seed, Style style = Style::careful)
-        : bot_(seed, style), seed_(seed) {}
+    explicit Driver(std::uint64_t seed, Style style = Style::careful, bool shops = false)
+        : bot_(seed, style, shops), seed_(seed) {}
     // Before World::frame, after touch.begin_frame: look, then act.
     void before_frame(engine::World& world, ui::Touch& touch);
     // The bot's finger and sticks, for a back end that routes them itself (the window).

@@ -55,6 +55,10 @@ void Bot::menus(const Seen& s, BotInput& in) {
         map(s, in);
         return;
     }
+    if (s.scene == "Shop") {
+        shop(s, in);
+        return;
+    }
     // After the last level: its cut-scene, then the ending (or the title) closes the campaign.
     if (last_won_ >= levels_ && scene_frame_ > 180 &&
         (s.scene == "Home" || scenes_after_last_ >= 2 || scene_frame_ > 3600))
@@ -73,7 +77,12 @@ void Bot::map(const Seen& s, BotInput& in) {
     map_best_ = std::max(map_best_, m.best_open);
     if (m.buttons > 0) levels_ = m.buttons;
     if (scene_frame_ < 30) return;  // let the map settle
-    int page = 0;                   // +1 next page, -1 previous
+    if (wants_shop())
+        if (const auto* b = s.button("shop")) {
+            tap(b->at, in);
+            return;
+        }
+    int page = 0;  // +1 next page, -1 previous
     if (const GameObject* button = map_choice(s, m, page)) {
         if (auto at = on_screen(*s.world, s.screen, button->position())) tap(*at, in);
     } else if (page != 0) {
@@ -111,7 +120,7 @@ void Bot::level(const engine::World& world, const Seen& s, BotInput& in) {
         if (tap(b->at, in)) restart_level(s);
         return;
     }
-    if (const auto* b = s.button("next level")) {
+    if (const auto* b = s.button("to the map")) {
         won_panel_ = true;
         tap(b->at, in);
         return;

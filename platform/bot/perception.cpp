@@ -2,6 +2,8 @@
 // objects by name and look, the way a player reads them off the screen.
 #include "platform/bot/perception.h"
 
+#include <cstdlib>
+
 #include "engine/scene/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/parts.h"
@@ -34,6 +36,16 @@ std::string button_text(const GameObject& o) {
     return {};
 }
 
+// What a shop's button asks, as its price line says ("80 COINS"); -1 when sold out or none.
+float price_of(const GameObject& o) {
+    for (const GameObject* c : o.children())
+        if (c->active() && c->name() == "price" && c->ui()) {
+            const std::string t = lower(c->ui()->text);
+            return t.find("coins") != std::string::npos ? last_number(t) : -1;
+        }
+    return -1;
+}
+
 // The buttons on screen, then the HUD: the weapon line, the ammunition counts and the life bar.
 void see_screen(const ui::Layout& layout, Seen& s) {
     for (const ui::Box& b : layout.boxes()) {
@@ -43,7 +55,7 @@ void see_screen(const ui::Layout& layout, Seen& s) {
         if (!ui.stick_x.empty() || !ui.stick_y.empty()) s.sticks = true;
         if (!ui.has_button) continue;
         const bool green = ui.has_image && ui.image.y > 0.9f && ui.image.x < 0.1f;
-        s.buttons.push_back({o, lower(button_text(*o)), b.center, green});
+        s.buttons.push_back({o, lower(button_text(*o)), b.center, green, price_of(*o)});
         if (o->name() == "weapon_name") s.weapon_line = lower(ui.text);
     }
     for (const ui::Box& b : layout.boxes()) {
@@ -58,6 +70,8 @@ void see_screen(const ui::Layout& layout, Seen& s) {
                 if (o->name() == kCounts[w - 1] && is_number(t)) s.ammo[w] = std::stoi(t);
             }
         }
+        if (o && o->active() && o->ui() && o->name() == "banked_coins")
+            s.coins = last_number(o->ui()->text);
         if (o && o->active() && o->name() == "lifebar") {
             s.life = o->local_scale().x;
             s.life_seen = true;
@@ -121,6 +135,18 @@ void see_objects(const engine::World& world, Seen& s) {
 }
 
 }  // namespace
+
+float last_number(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (end == 0) return -1;
+    std::size_t begin = end;
+    while (begin > 0 &&
+           (std::isdigit(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '.'))
+        --begin;
+    if (text[begin] == '.') ++begin;
+    return std::strtof(text.substr(begin, end - begin).c_str(), nullptr);
+}
 
 std::optional<vec2> on_screen(const engine::World& world, vec2 screen, vec3 p) {
     const GameObject* cam = world.main_camera();

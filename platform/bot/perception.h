@@ -37,6 +37,9 @@ inline bool is_number(const std::string& s) {
     });
 }
 
+// The last number written in a line of text ("TOTAL COINS : 120" is 120), or -1 for none.
+float last_number(const std::string& text);
+
 // Where a point of the world shows on the screen, as the main camera sees it.
 std::optional<engine::vec2> on_screen(const engine::World& world, engine::vec2 screen,
                                       engine::vec3 p);
@@ -50,6 +53,7 @@ struct Seen {
         std::string text;  // lower case
         engine::vec2 at;
         bool green;
+        float price;  // the coins its price line asks (the shop's buttons), or -1
     };
     std::vector<Button> buttons;
     bool sticks = false;  // the on-foot controls are on screen
@@ -78,6 +82,7 @@ struct Seen {
     engine::vec2 finish_at{0};
     float life = 1;
     bool life_seen = false;
+    float coins = -1;         // the banked coins a menu shows, or -1
     std::string weapon_line;  // lower case
     // The HUD's count of each weapon (pistol, rifle, shotgun, bombs at 1 to 4), as last shown
     // while that weapon was in hand; -1 before it ever was.

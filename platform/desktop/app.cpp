@@ -23,6 +23,9 @@
 #include "platform/audio/audio_out.h"
 #include "platform/controls/controls.h"
 #include "platform/desktop/content_dir.h"
+#ifdef ZF_HAVE_DEVTOOLS
+#include "platform/devtools/overlay.h"
+#endif
 #include "platform/desktop/options.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/window.h"
@@ -31,6 +34,7 @@
 #include "platform/render/presenter.h"
 #include "platform/session/frames.h"
 #include "platform/session/input_script.h"
+#include "platform/session/profile_run.h"
 #include "platform/session/recorder.h"
 #include "platform/session/startup.h"
 #include "platform/session/trace_file.h"
@@ -97,6 +101,18 @@ struct DesktopRun : session::FrameHost {
     std::vector<session::Watch> watches;
     std::unique_ptr<session::TraceFile> trace;
     session::Recorder recorder;
+    std::unique_ptr<session::ProfileRun> profile;  // --profile
+    session::StartOptions start_options;           // for the live reload's restarts
+#ifdef ZF_HAVE_DEVTOOLS
+    std::unique_ptr<devtools::DevOverlay> dev;  // --dev
+#endif
+    bool dev_takes_mouse() const {
+#ifdef ZF_HAVE_DEVTOOLS
+        return dev && dev->takes_mouse();
+#else
+        return false;
+#endif
+    }
 
     Window window;
     render::Presenter presenter;
@@ -127,7 +143,9 @@ struct DesktopRun : session::FrameHost {
     } rec;
 
     DesktopRun(const DesktopHooks& h, std::ostream& e) : hooks(h), err(e) {}
-    engine::World& world() { return *started.world; }
+    engine::World& world() {
+        return *started.world;
+    }
     int fail(int status, const std::string& what) {
         err << kProgram << ": " << one_line(what) << "\n";
         return status;
@@ -148,7 +166,9 @@ struct DesktopRun : session::FrameHost {
     void feed_controls();
     void apply_script(std::int64_t n);
     void update_overlay(float dt);
-    void record(ScriptEvent e) { recorder.add(std::move(e)); }
+    void record(ScriptEvent e) {
+        recorder.add(std::move(e));
+    }
     void record_pointer(Verb verb, vec2 pos = vec2(0));
     void record_controls();
     void record_overlay();
@@ -203,6 +223,7 @@ int DesktopRun::prepare() {
     start.data = o.data.empty() ? engine::default_data_dir() : fs::path(o.data);
     start.seed = o.seed ? o.seed : from.seed;
     start.store = from.store;
+    start_options = start;
     try {
         started = session::start_world(start);
     } catch (const session::StartError& e) {
@@ -229,6 +250,8 @@ int DesktopRun::prepare() {
     }
     controls = std::make_unique<Controls>(hooks.controls);
     opened = world().opened_url();
+    if (!o.profile.empty())
+        profile = std::make_unique<session::ProfileRun>(o.profile, o.profile_frames);
     return 0;
 }
 
@@ -260,6 +283,9 @@ int DesktopRun::open_window() {
         return fail(2, "--font " + o.font + ": " + font_warning);
     if (!font_warning.empty()) world().log().warn(font_warning + "; texts are not drawn");
     if (!o.mute && !audio.open(error)) world().log().warn(error);
+#ifdef ZF_HAVE_DEVTOOLS
+    if (o.dev) dev = std::make_unique<devtools::DevOverlay>(window.handle(), start_options, true);
+#endif
     return 0;
 }
 
@@ -293,9 +319,11 @@ void DesktopRun::take_pointer(std::int64_t n, const ui::Layout& layout, vec2 fb)
             if (e.verb == Verb::PointerCancel) pending.push_back({K::Cancel, vec2(0), true});
         }
     } else {
-        for (auto& e : window.take_pointer_events())
+        auto events = window.take_pointer_events();
+        if (dev_takes_mouse()) events.clear();  // the developer's overlay has the mouse
+        for (auto& e : events)
             pending.push_back({e.down ? PointerStep::Kind::Down : PointerStep::Kind::Up, e.pos});
-        if (!overlay.showing() && !hooks.hands) {
+        if (!overlay.showing() && !hooks.hands && !dev_takes_mouse()) {
             const vec2 at = window.cursor();
             pointer.move(world(), layout, at);
             record_pointer(Verb::PointerMove, at);
@@ -511,6 +539,17 @@ void DesktopRun::wait(std::int64_t, float dt) {
 // A script's frames are the window's; the world's frames (recorded and traced) wait while an ad
 // covers the game.
 DesktopRun::Step DesktopRun::step(std::int64_t n, float dt) {
+#ifdef ZF_HAVE_DEVTOOLS
+    if (dev) {
+        if (auto next = dev->before_frame(world())) {
+            // Saved content: the scene from its start, in a world that reads it afresh.
+            pointer.cancel(world());
+            pending.clear();
+            started.world = std::move(next);
+            world().input().set_screen(vec2(fb));
+        }
+    }
+#endif
     presenter.layout(world(), fb);
     if (hooks.hands && !overlay.showing()) take_hands(presenter.ui(), vec2(fb));
     take_pointer(n, presenter.ui(), vec2(fb));
@@ -533,6 +572,9 @@ DesktopRun::Step DesktopRun::step(std::int64_t n, float dt) {
         ++world_frames;
     }
     if (!o.mute) audio.update(world());
+    // GLFW reads pads but cannot drive their motors, so the desktop has no rumble: the pulses
+    // are let go.
+    world().take_pulses();
     if (!scripted && world().opened_url() != opened) {
         opened = world().opened_url();
         if (opened) open_in_browser(*opened);
@@ -543,6 +585,9 @@ DesktopRun::Step DesktopRun::step(std::int64_t n, float dt) {
 void DesktopRun::draw(std::int64_t, bool last) {
     presenter.layout(world(), fb);
     presenter.draw(world(), fb, pointer, &overlay);
+#ifdef ZF_HAVE_DEVTOOLS
+    if (dev) dev->draw(world(), fb);
+#endif
     if (!o.screenshot.empty() && last) {
         std::string error;
         if (!write_screenshot(o.screenshot, fb, error)) status = fail(1, error);
@@ -584,6 +629,8 @@ int run_desktop(const std::vector<std::string>& args, std::ostream& out, std::os
         status = r.fail(1, "the store in " + r.world().store().file().parent_path().string() +
                                " could not be saved" + (why.empty() ? "" : ": " + why));
     }
+    if (std::string error; r.profile && !r.profile->finish(error) && status == 0)
+        status = r.fail(1, error);
     if (r.trace && !r.trace->commit() && status == 0)
         status = r.fail(1, "writing the trace failed: " + r.trace->error());
     return status;

@@ -1,5 +1,6 @@
 #include "platform/desktop/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace desktop {
@@ -37,6 +38,9 @@ Plays Zedfront in a window. The mouse is the finger; keys and a gamepad work too
   --watch WATCH       a value for the trace (repeatable; see zedfront-sim --help)
   --font FILE         the TrueType font for text (default: $ZEDFRONT_FONT, else DejaVu Sans)
   --mute              play without opening a sound device
+  --dev               the developer's overlay (F1 shows and hides it) and live content reload
+  --profile FILE      write the time of each frame's phases to FILE (Chrome trace JSON)
+  --profile-frames N  how many frames from the start the profile holds (default 3600)
   --bot               the bot plays the campaign in the window, for you to watch
   --help              this text
 Controls: WASD move, arrow keys look, Space fire, Escape back, Q/E tilt, mouse press = finger.
@@ -109,6 +113,14 @@ DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
         } else if (opt == "--mute") {
             flag();
             o.mute = true;
+        } else if (opt == "--dev") {
+            flag();
+            o.dev = true;
+        } else if (opt == "--profile") {
+            o.profile = value();
+            if (o.profile.empty()) throw UsageError("--profile needs a file name");
+        } else if (opt == "--profile-frames") {
+            o.profile_frames = whole(opt, value(), 1);
         } else if (opt.rfind("-", 0) == 0) {
             throw UsageError("unknown option \"" + opt + "\" (see --help)");
         } else {
@@ -122,6 +134,10 @@ DesktopOptions parse_desktop_options(const std::vector<std::string>& args) {
         throw UsageError("--watch needs --trace FILE to write the values to");
     if (!o.record.empty() && o.record == o.input)
         throw UsageError("--record would overwrite the --input it plays");
+    const bool frames_given =
+        std::find(given.begin(), given.end(), "--profile-frames") != given.end();
+    if (frames_given && o.profile.empty())
+        throw UsageError("--profile-frames needs --profile FILE to write them to");
     if (o.width > 16384 || o.height > 16384)
         throw UsageError("--width and --height are at most 16384");
     return o;

@@ -3,7 +3,8 @@
 //
 //   zedfront [--content DIR] [--data DIR] [--scene NAME] [--seed N] [--width W] [--height H]
 //            [--fullscreen] [--record FILE] [--input FILE] [--frames N] [--screenshot FILE]
-//            [--trace FILE] [--watch WATCH]... [--font FILE] [--mute]
+//            [--trace FILE] [--watch WATCH]... [--font FILE] [--mute] [--dev]
+//            [--profile FILE [--profile-frames N]]
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,9 @@ struct DesktopOptions {
     std::optional<std::uint64_t> seed;  // of the game's random numbers (default 1)
     std::string font;                   // overrides $ZEDFRONT_FONT and DejaVu Sans
     bool mute = false;                  // open no sound device
+    bool dev = false;                   // the developer's overlay and live reload
+    std::string profile;                // a Chrome trace of the frames' phases
+    std::int64_t profile_frames = 3600;
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/session/frames.h"
 #include "platform/session/input_script.h"
 #include "platform/session/names.h"
+#include "platform/session/profile_run.h"
 #include "platform/session/startup.h"
 #include "platform/session/trace_file.h"
 #include "platform/session/watch.h"
@@ -95,6 +96,7 @@ struct RunnerFrames : session::FrameHost {
         target.touch.feed(world);
         trace.before_frame(world);
         world.frame(frame_dt);
+        world.take_pulses();  // nothing vibrates headless
         audio.update(world);
         trace.after_frame(n, world, watches);
         // The game has ended itself.
@@ -182,11 +184,13 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     if (!trace.open()) return fail(2, "cannot write the trace: " + trace.error());
 
     RunnerFrames host(script, world, trace, watches, o.dt);
+    session::ProfileRun profile(o.profile, o.profile_frames);
     try {
         session::FrameDriver(host, frames).run();
     } catch (const std::exception& e) {
         return fail(1, "frame " + std::to_string(host.current) + ": " + e.what());
     }
+    if (std::string error; !profile.finish(error)) return fail(1, error);
 
     const bool saved = world.store().save();
     const auto& warnings = world.store().warnings();
@@ -226,6 +230,8 @@ Runs the game headless for N frames of a fixed frame time and writes one JSON li
                        obj:NAME.FIELD, store:KEY, count:NAME, engine.time_scale,
                        engine.master_volume, engine.audio_paused, engine.quit,
                        engine.opened_url, ads.calls
+  --profile FILE       write the time of each frame's phases to FILE (Chrome trace JSON)
+  --profile-frames N   how many frames from the start it holds (default: every frame)
   --store-int KEY=N    a stored int written before the scene loads (repeatable)
   --store-float KEY=X  a stored float written before the scene loads (repeatable)
   --validate           load every scene, template and controller; report every content error
@@ -285,6 +291,13 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
         } else if (opt == "--frames") {
             once(opt);
             o.frames = whole(opt, value());
+        } else if (opt == "--profile") {
+            once(opt);
+            o.profile = value();
+            if (o.profile.empty()) throw UsageError("--profile needs a file name");
+        } else if (opt == "--profile-frames") {
+            once(opt);
+            o.profile_frames = whole(opt, value());
         } else if (opt == "--dt") {
             once(opt);
             o.dt = real(opt, value());

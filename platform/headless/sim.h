@@ -3,7 +3,7 @@
 //
 //   zedfront-sim --content DIR --data DIR --scene NAME --frames N [--dt S] [--seed N]
 //                [--input FILE] [--trace FILE] [--watch WATCH]... [--store-int KEY=N]...
-//                [--store-float KEY=X]...
+//                [--store-float KEY=X]... [--profile FILE [--profile-frames N]]
 //   zedfront-sim --validate --content DIR
 //   zedfront-sim --help
 //
@@ -28,6 +28,8 @@ struct UsageError : std::runtime_error {
 
 struct SimOptions {
     std::string content, data, scene, input, trace;
+    std::string profile;               // a Chrome trace of the frames' phases (empty: not profiled)
+    std::int64_t profile_frames = -1;  // how many frames from the start it holds (-1: all)
     std::int64_t frames = -1;
     float dt = 1.0f / 60.0f;
     std::optional<std::uint64_t> seed;

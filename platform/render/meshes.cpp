@@ -1,7 +1,10 @@
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/shapes/shapes.h"
 
 namespace render {
 
@@ -114,6 +117,14 @@ MeshData plane() {
     return m;
 }
 
+MeshData from_shape(shapes::Mesh s) {
+    MeshData m;
+    m.vertices.reserve(s.vertices.size());
+    for (const shapes::Vertex& v : s.vertices) m.vertices.push_back({v.position, v.normal, v.uv});
+    m.indices = std::move(s.indices);
+    return m;
+}
+
 }  // namespace
 
 MeshKind mesh_kind(std::string_view name) {
@@ -121,6 +132,18 @@ MeshKind mesh_kind(std::string_view name) {
     if (name == "capsule") return MeshKind::Capsule;
     if (name == "cylinder") return MeshKind::Cylinder;
     if (name == "plane") return MeshKind::Plane;
+    static constexpr std::pair<std::string_view, MeshKind> kShapes[] = {
+        {"rounded_box", MeshKind::RoundedBox},
+        {"limb", MeshKind::Limb},
+        {"helmet", MeshKind::Helmet},
+        {"coin", MeshKind::Coin},
+        {"cross", MeshKind::Cross},
+        {"cone", MeshKind::Cone},
+        {"arrow", MeshKind::Arrow},
+        {"ring", MeshKind::Ring},
+        {"column", MeshKind::Column}};
+    for (const auto& [n, k] : kShapes)
+        if (name == n) return k;
     return MeshKind::Box;
 }
 
@@ -128,16 +151,26 @@ vec3 mesh_half_extent(MeshKind kind) {
     switch (kind) {
         case MeshKind::Capsule:
         case MeshKind::Cylinder:
+        case MeshKind::Limb:
+        case MeshKind::Column:
             return {0.5f, 1, 0.5f};
         case MeshKind::Plane:
             return {5, 0, 5};
+        case MeshKind::Coin:
+            return {0.5f, 0.5f, 0.06f};
+        case MeshKind::Cross:
+            return {0.5f, 0.5f, 0.1f};
+        case MeshKind::Ring:
+            return {0.5f, 0.05f, 0.5f};
         default:
             return {0.5f, 0.5f, 0.5f};
     }
 }
 
 bool is_round(MeshKind kind) {
-    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder;
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder ||
+           kind == MeshKind::Limb || kind == MeshKind::Coin || kind == MeshKind::Column ||
+           kind == MeshKind::RoundedBox;
 }
 
 MeshData make_mesh(MeshKind kind, Detail detail) {
@@ -151,6 +184,28 @@ MeshData make_mesh(MeshKind kind, Detail detail) {
             return cylinder(d);
         case MeshKind::Plane:
             return plane();
+        // The shapes' own detail is already low; drawn small, the round ones halve it.
+        case MeshKind::RoundedBox:
+            // Small on screen, the bevel is under a pixel: one band, then none.
+            if (detail == Detail::Tiny) return box();
+            return from_shape(shapes::rounded_box({1, 1, 1}, 0.1f, detail == Detail::Full ? 2 : 1));
+        case MeshKind::Limb:
+            return from_shape(shapes::tapered_capsule(0.5f, 0.35f, 1.0f, d.segments * 3 / 5,
+                                                      std::max(2, d.rings / 2)));
+        case MeshKind::Helmet:
+            return from_shape(shapes::helmet());
+        case MeshKind::Coin:
+            return from_shape(shapes::coin(0.12f, 0.08f, d.segments));
+        case MeshKind::Cross:
+            return from_shape(shapes::cross());
+        case MeshKind::Cone:
+            return from_shape(shapes::cone());
+        case MeshKind::Arrow:
+            return from_shape(shapes::arrow());
+        case MeshKind::Ring:
+            return from_shape(shapes::ring());
+        case MeshKind::Column:
+            return from_shape(shapes::column(1.0f, std::max(6, d.segments * 4 / 5)));
         default:
             return box();
     }

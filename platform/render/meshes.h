@@ -1,7 +1,9 @@
 #pragma once
 // The primitive meshes of the content format, made in code at the sizes common engines use:
 // box 1 x 1 x 1; sphere 1 across; capsule 1 across and 2 tall, caps included; cylinder 1 across and
-// 2 tall; plane 10 x 10 in x and z, facing +Y. All centred on the object's origin.
+// 2 tall; plane 10 x 10 in x and z, facing +Y. All centred on the object's origin. Beside them the
+// low-poly shapes of platform/shapes at their defaults (the limb spans the capsule's 2 tall, the
+// column the cylinder's), so a part's scale is its size.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,23 @@ struct MeshData {
     std::vector<std::uint32_t> indices;  // triangles
 };
 
-enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Count };
+enum class MeshKind {
+    Box,
+    Sphere,
+    Capsule,
+    Cylinder,
+    Plane,
+    RoundedBox,
+    Limb,
+    Helmet,
+    Coin,
+    Cross,
+    Cone,
+    Arrow,
+    Ring,
+    Column,
+    Count
+};
 
 // Box for a name the content format does not know.
 MeshKind mesh_kind(std::string_view name);

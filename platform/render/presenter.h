@@ -48,6 +48,7 @@ public:
     // Draw calls of the last frame: 3D batches, 3D text, UI and overlay.
     int draw_calls() const { return draw_calls_; }
     const RenderStats& scene_stats() const { return scene_.stats(); }
+    SceneRenderer& scene() { return scene_; }  // its light and fog settings
 
 private:
     bool warned_long_text_ = false;  // once a run

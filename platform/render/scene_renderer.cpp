@@ -6,8 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/content/content.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
+#include "engine/store/options.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/scene_shaders.h"
@@ -23,8 +25,8 @@ namespace {
 
 using namespace shaders;
 
-// Floats per instance: model 16, normal matrix 9, colour 4, emission 3, texture offset 2.
-constexpr int kStride = 34;
+// Floats per instance: model 16, normal matrix 9, colour 4, emission 3, texture offset 2, rim 1.
+constexpr int kStride = 35;
 
 }  // namespace
 
@@ -84,6 +86,9 @@ bool SceneRenderer::init(std::string& error) {
     u_tile_ = at("u_tile");
     u_extent_ = at("u_extent");
     u_shadow_on_ = at("u_shadow_on");
+    u_eye_ = at("u_eye");
+    u_beam_ = at("u_beam");
+    u_ground_ = at("u_ground");
     glUseProgram(program_);
     glUniform1i(at("u_tex"), 0);
     glUniform1i(at("u_shadow"), 1);
@@ -178,7 +183,7 @@ void SceneRenderer::bind_instances(std::size_t first) {
         glVertexAttribPointer(GLuint(7 + c), 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(29));
-    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(32));
+    glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, stride, at(32));
 }
 
 void SceneRenderer::draw_sky(const glm::mat4& vp, vec3 eye, bool sun) {
@@ -296,13 +301,26 @@ void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Te
         if (!r || !r->visible || r->color.w <= 0) continue;
         const MeshKind kind = mesh_kind(r->mesh);
         const glm::mat4& m = world_matrix(*o);
+        vec4 color = r->color;
+        vec3 emission = r->emission;
+        const bool beacon = r->effect == "beacon";
+        if (beacon) {
+            // The light follows its parent's: dim while the parent shows red, full once green.
+            const engine::Renderer* pr = o->parent() ? o->parent()->renderer() : nullptr;
+            const float open =
+                pr ? std::clamp(pr->emission.y - pr->emission.x * 0.5f, 0.0f, 1.0f) : 1.0f;
+            const float k = 0.3f + 0.7f * open;
+            color.w *= k;
+            emission *= k;
+            beacons_.push_back(vec3(m[3] - m[1]));  // the column's foot
+        }
         const vec3 ext(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
         const float radius = glm::length(ext * mesh_half_extent(kind));  // bounding sphere
         // The radius of the round outline, which is what sets how many segments it needs.
         const float outline = 0.5f * (kind == MeshKind::Sphere ? std::max({ext.x, ext.y, ext.z})
                                                                : std::max(ext.x, ext.z));
         const vec3 centre(m[3]);
-        const bool blended = r->color.w < 1;
+        const bool blended = color.w < 1;
         // Flat slabs (ground, roads, floors) and planes only receive: they would fill the whole
         // shadow map and shade nothing.
         const bool flat = kind == MeshKind::Plane || ext.y * 10 < std::max(ext.x, ext.z);
@@ -328,9 +346,70 @@ void SceneRenderer::sort_objects(engine::World& world, const FrameView& view, Te
         // Near or around the eye, drawn in full.
         const float pixels = depth > radius ? outline * view.pixels_per_unit / depth : 1e9f;
         const GLuint tex = textures.get(r->texture, world.log());
-        groups_[{blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
-            {o.get(), &m, depth});
+        groups_[{false, blended, flat && !blended, slot_for(kind, pixels), tex}].push_back(
+            {&m, depth, color, emission, r->texture_offset, beacon ? -1.0f : r->rim});
     }
+}
+
+void SceneRenderer::sort_effects(engine::World& world, const FrameView& view, Textures& textures) {
+    for (const EffectInstance& e : effects_.instances()) {
+        const vec3 centre(e.model[3]);
+        const float radius = glm::length(vec3(e.model[0])) + glm::length(vec3(e.model[1])) +
+                             glm::length(vec3(e.model[2]));
+        bool outside = false;
+        for (const vec4& p : view.planes)
+            outside = outside || glm::dot(vec3(p), centre) + p.w < -radius;
+        if (outside) continue;
+        const float depth = glm::dot(centre - view.eye, view.ahead);
+        const bool blended = e.color.w < 1;
+        const GLuint tex = textures.get(e.texture, world.log());
+        groups_[{false, blended, false, slot_for(e.kind, 4), tex}].push_back(
+            {&e.model, depth, e.color, e.emission, vec2(0), 0});
+        ++stats_.particles;
+    }
+}
+
+void SceneRenderer::add_beacon_arrow(const engine::GameObject& cam, const FrameView& view,
+                                     glm::ivec2 size) {
+    if (beacons_.empty()) return;
+    // The nearest beacon: its light's foot and a little above, so a beacon standing just
+    // below the view's edge still counts as seen.
+    vec3 target = beacons_[0];
+    for (const vec3& b : beacons_)
+        if (glm::length(b - view.eye) < glm::length(target - view.eye)) target = b;
+    const vec4 c = view.vp * vec4(target + vec3(0, 1.5f, 0), 1);
+    // Clip x and y keep the side of the view the point lies on, ahead or behind.
+    vec2 d = c.w > 1e-4f ? vec2(c) / c.w : vec2(c);
+    if (c.w > 1e-4f && std::fabs(d.x) < 1 && std::fabs(d.y) < 1) return;
+    if (glm::length(d) < 1e-4f) d = vec2(0, -1);
+    // Onto the edge of a box a little inside the screen.
+    const vec2 inset(0.86f, 0.8f);
+    d = d / std::max(std::fabs(d.x) / inset.x, std::fabs(d.y) / inset.y);
+    engine::Camera defaults;
+    const engine::Camera& lens = cam.camera() ? *cam.camera() : defaults;
+    const float tan_half = std::tan(glm::radians(std::clamp(lens.fov, 1.0f, 179.0f)) / 2);
+    const float aspect = float(size.x) / float(size.y);
+    const float dist = std::max(lens.near_plane * 4, 1.0f);
+    const glm::quat rot = cam.rotation();
+    const vec3 at =
+        cam.position() + rot * vec3(d.x * tan_half * aspect * dist, d.y * tan_half * dist, dist);
+    const vec3 up = rot * glm::normalize(vec3(d.x * aspect, d.y, 0));
+    const vec3 fwd = rot * vec3(0, 0, 1);
+    const vec3 side = glm::cross(up, fwd);
+    const float len = 0.14f * 2 * tan_half * dist;  // 14% of the screen's height
+    for (int i = 0; i < 2; ++i) {
+        // The outline: a larger ink arrow just behind the teal one.
+        const float s = i == 0 ? len * 1.22f : len;
+        const vec3 p = at + fwd * (i == 0 ? dist * 0.02f : 0.0f) - up * (i == 0 ? len * 0.04f : 0);
+        arrow_[std::size_t(i)] = glm::mat4(vec4(side * s * 0.6f, 0), vec4(up * s, 0),
+                                           vec4(fwd * s * 0.3f, 0), vec4(p, 1));
+    }
+    const GLuint white = 0;  // replaced by the white texture when drawn
+    groups_[{true, false, false, slot_for(MeshKind::Arrow, 100), white}].push_back(
+        {&arrow_[0], 1, vec4(0.086f, 0.102f, 0.122f, 1), vec3(0), vec2(0), 0});
+    groups_[{true, false, false, slot_for(MeshKind::Arrow, 100), white}].push_back(
+        {&arrow_[1], 2, vec4(0.25f, 0.88f, 0.75f, 1), vec3(0.12f, 0.6f, 0.5f), vec2(0), 0});
+    stats_.beacon_arrow = true;
 }
 
 bool SceneRenderer::pack_instances() {
@@ -340,11 +419,10 @@ bool SceneRenderer::pack_instances() {
         if (items.empty()) continue;
         any = true;
         // Opaque groups near to far, so depth spares the shading of what lies behind.
-        if (!std::get<0>(key))
+        if (!std::get<1>(key))
             std::sort(items.begin(), items.end(),
                       [](const Item& a, const Item& b) { return a.depth < b.depth; });
         for (const Item& it : items) {
-            const engine::Renderer& r = *it.obj->renderer();
             const glm::mat4& m = *it.model;
             const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
             const float* mp = glm::value_ptr(m);
@@ -352,8 +430,8 @@ bool SceneRenderer::pack_instances() {
             data_.insert(data_.end(), mp, mp + 16);
             data_.insert(data_.end(), np, np + 9);
             data_.insert(data_.end(),
-                         {r.color.x, r.color.y, r.color.z, r.color.w, r.emission.x, r.emission.y,
-                          r.emission.z, r.texture_offset.x, r.texture_offset.y});
+                         {it.color.x, it.color.y, it.color.z, it.color.w, it.emission.x,
+                          it.emission.y, it.emission.z, it.offset.x, it.offset.y, it.rim});
         }
     }
     return any;
@@ -372,6 +450,8 @@ void SceneRenderer::use_scene_program(const FrameView& view) {
     glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_direction));
     glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
     glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
+    glUniform3fv(u_ground_, 1, glm::value_ptr(ground_bounce));
+    glUniform3fv(u_eye_, 1, glm::value_ptr(view.eye));
     glUniform3fv(u_fog_color_, 1, glm::value_ptr(sky_horizon));
     // The ramp from 0 at fog_start to 1 at fog_end, as scale and offset of the view depth.
     const float fog_span = std::max(fog_end - fog_start, 1.0f);
@@ -388,10 +468,17 @@ void SceneRenderer::draw_groups(const FrameView& view, Textures& textures) {
     bool sky_drawn = false;
     GLuint bound_tex = 0;
     int blend_state = -1;  // unknown, off, on
+    bool over_all = false;
     for (auto& [key, items] : groups_) {
         if (items.empty()) continue;
-        const auto& [blended, receiver, slot, tex] = key;
-        if (blended && !sky_drawn) {
+        const auto& [over, blended, receiver, slot, tex_key] = key;
+        const GLuint tex = tex_key ? tex_key : textures.white();
+        if (over && !over_all) {
+            // The edge arrow: over whatever the scene put nearer the camera.
+            over_all = true;
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if ((blended || over) && !sky_drawn) {
             // After the opaque groups, so depth spares the pixels they cover.
             sky_drawn = true;
             draw_sky(view.vp, view.eye, view.sun_near_view);
@@ -406,6 +493,7 @@ void SceneRenderer::draw_groups(const FrameView& view, Textures& textures) {
         const bool tiles = kind == MeshKind::Box || kind == MeshKind::Plane;
         glUniform1f(u_tile_, tiles && tex != textures.white() ? texture_tile : 0.0f);
         glUniform1f(u_extent_, kind == MeshKind::Plane ? 10.0f : 1.0f);
+        glUniform1f(u_beam_, kind == MeshKind::Column ? 1.0f : 0.0f);
         if (int(blended) != blend_state) {
             blend_state = int(blended);
             if (blended) {
@@ -437,7 +525,8 @@ void SceneRenderer::draw_texts(const std::vector<const engine::GameObject*>& tex
     canvas.begin_world(vp);
     for (const engine::GameObject* o : texts) {
         const engine::Text3D& t = *o->text3d();
-        canvas.text_world(t.text, world_matrix(*o), t.size, t.color);
+        canvas.text_world(strings_ ? strings_->show(t.text, language_) : t.text, world_matrix(*o),
+                          t.size, t.color);
     }
     canvas.flush();
     stats_.draw_calls += canvas.draw_calls() - before;
@@ -454,9 +543,18 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine::GameObject* cam = world.main_camera();
     if (!cam || size.x <= 0 || size.y <= 0) return;
-    const FrameView view = frame_view(*cam, size);
+    // The player's settings: no shadow map when turned off, 3D texts in their language.
+    const engine::options::Applied opts = engine::options::applied(world.store());
+    strings_ = world.content() ? &world.content()->strings() : nullptr;
+    language_ = opts.language;
+    FrameView view = frame_view(*cam, size);
+    view.shadows = view.shadows && opts.shadows;
     std::vector<const engine::GameObject*> texts;
+    beacons_.clear();
     sort_objects(world, view, textures, texts);
+    effects_.update(world, view.eye);
+    sort_effects(world, view, textures);
+    add_beacon_arrow(*cam, view, size);
     const bool any = pack_instances();
 
     glEnable(GL_DEPTH_TEST);

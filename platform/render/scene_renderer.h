@@ -16,10 +16,12 @@
 #include <epoxy/gl.h>
 
 #include "engine/base/math.h"
+#include "platform/render/effects.h"
 #include "platform/render/meshes.h"
 
 namespace engine {
 class GameObject;
+class Strings;
 class World;
 }  // namespace engine
 
@@ -29,12 +31,14 @@ class Canvas;
 class Textures;
 
 struct RenderStats {
-    int draw_calls = 0;      // instanced mesh draws plus flat batches (3D text)
-    int batches = 0;         // (mesh, texture, blending) groups
-    int instances = 0;       // objects drawn
-    int culled = 0;          // objects outside the view, left out
-    int shadow_batches = 0;  // groups drawn into the shadow map
-    int shadow_casters = 0;  // objects drawn into it
+    int draw_calls = 0;         // instanced mesh draws plus flat batches (3D text)
+    int batches = 0;            // (mesh, texture, blending) groups
+    int instances = 0;          // objects drawn
+    int culled = 0;             // objects outside the view, left out
+    int shadow_batches = 0;     // groups drawn into the shadow map
+    int shadow_casters = 0;     // objects drawn into it
+    int particles = 0;          // effect particles drawn
+    bool beacon_arrow = false;  // a beacon lies off screen and the edge arrow points to it
 };
 
 class SceneRenderer {
@@ -47,8 +51,11 @@ public:
 
     // The light, as the direction its rays travel, and its colours.
     engine::vec3 light_direction = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
-    engine::vec3 light_color{0.8f, 0.8f, 0.78f};
-    engine::vec3 ambient{0.38f, 0.4f, 0.45f};
+    engine::vec3 light_color{0.86f, 0.81f, 0.74f};  // warm key
+    // The fill from the sky on faces turned up and the bounce from the ground on faces turned
+    // down, so shadow sides are never black.
+    engine::vec3 ambient{0.42f, 0.46f, 0.52f};
+    engine::vec3 ground_bounce{0.3f, 0.27f, 0.24f};
     engine::vec4 clear_color{0.52f, 0.6f, 0.68f, 1};
     // The sky from the horizon (also the fog's colour) to straight up.
     bool sky = true;
@@ -66,15 +73,20 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
-    // One object in a group, with its distance ahead of the camera for ordering.
+    // One thing in a group (an object, a particle, the edge arrow), with its distance ahead of
+    // the camera for ordering.
     struct Item {
-        const engine::GameObject* obj;
         const glm::mat4* model;
         float depth;
+        engine::vec4 color;
+        engine::vec3 emission;
+        engine::vec2 offset;
+        float rim;
     };
-    // (blended, flat receiver, mesh slot, texture): opaque before blended, and among opaque
-    // groups the ground and floors last, so they shade only what nothing else covers.
-    using GroupKey = std::tuple<bool, bool, int, GLuint>;
+    // (over all, blended, flat receiver, mesh slot, texture): opaque before blended, among
+    // opaque groups the ground and floors last, so they shade only what nothing else covers;
+    // what is drawn over all (the edge arrow) after everything.
+    using GroupKey = std::tuple<bool, bool, bool, int, GLuint>;
     // What a frame's passes share: the camera's view and how large things come out on screen.
     struct FrameView {
         glm::mat4 vp;
@@ -89,6 +101,10 @@ private:
     // Shadow casters by slot and visible objects into their groups; 3D texts into `texts`.
     void sort_objects(engine::World& world, const FrameView& view, Textures& textures,
                       std::vector<const engine::GameObject*>& texts);
+    // The particles into their groups.
+    void sort_effects(engine::World& world, const FrameView& view, Textures& textures);
+    // An arrow at the screen's edge towards a beacon that is out of view.
+    void add_beacon_arrow(const engine::GameObject& cam, const FrameView& view, glm::ivec2 size);
     bool pack_instances();  // the groups' per-instance data, in draw order; false: none
     void use_scene_program(const FrameView& view);                // instances, uniforms, shadow map
     void draw_groups(const FrameView& view, Textures& textures);  // and the sky
@@ -110,11 +126,15 @@ private:
     bool shadow_ok_ = false;
     GLint u_vp_ = -1, u_light_dir_ = -1, u_light_color_ = -1, u_ambient_ = -1;
     GLint u_light_tex_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_tile_ = -1;
-    GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1;
+    GLint u_extent_ = -1, u_shadow_on_ = -1, u_depth_light_vp_ = -1, u_eye_ = -1, u_ground_ = -1,
+          u_beam_ = -1;
     // Mesh slots: every kind in its full detail, then in each lesser detail in turn.
     static constexpr int kSlots = int(Detail::Count) * int(MeshKind::Count);
     std::array<Mesh, std::size_t(kSlots)> meshes_{};
     std::unordered_map<const engine::GameObject*, glm::mat4> matrices_;  // this frame's
+    Effects effects_;
+    std::vector<engine::vec3> beacons_;  // this frame's, where their light stands
+    std::array<glm::mat4, 2> arrow_{};   // the edge arrow and its outline
     // Kept from frame to frame so that their storage is reused.
     std::map<GroupKey, std::vector<Item>> groups_;
     std::vector<float> data_;
@@ -122,6 +142,8 @@ private:
     std::vector<float> caster_data_;
     GLuint casters_buffer_ = 0;
     RenderStats stats_;
+    const engine::Strings* strings_ = nullptr;  // this frame's string table
+    int language_ = 0;
 };
 
 // The camera's view-projection for a framebuffer of `aspect` (width / height).

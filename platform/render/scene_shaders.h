@@ -13,13 +13,16 @@ layout(location = 3) in mat4 i_model;
 layout(location = 7) in mat3 i_normal;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec3 i_emission;
-layout(location = 12) in vec2 i_offset;
+layout(location = 12) in vec3 i_offset;  // texture offset, then rim strength
 uniform mat4 u_vp;
 uniform mat4 u_light_tex;  // world to shadow map texture space, depth included
 uniform vec2 u_fog;  // the fog's ramp as scale and offset of the view depth
 uniform float u_tile;  // world units per repeat of a texture on boxes and planes; 0: none
 uniform float u_extent;  // the mesh's own size along its axes (box 1, plane 10)
+uniform vec3 u_eye;
 out vec3 v_normal;
+out vec3 v_view;
+out float v_rim;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_emission;
@@ -33,6 +36,8 @@ void main() {
     v_light = (u_light_tex * world).xyz;
     v_fog = gl_Position.w * u_fog.x + u_fog.y;
     v_normal = i_normal * a_normal;
+    v_view = u_eye - world.xyz;
+    v_rim = i_offset.z;
     vec2 uv = a_uv;
     if (u_tile > 0.0) {
         // Repeat by the face's size in the world, so a long road is not one stretched picture.
@@ -42,7 +47,7 @@ void main() {
         vec2 rep = n.x > 0.5 ? s.zy : (n.y > 0.5 ? s.xz : s.xy);
         uv *= max(rep, vec2(1.0));
     }
-    v_uv = uv + i_offset;
+    v_uv = uv + i_offset.xy;
     v_color = i_color;
     v_emission = i_emission;
 }
@@ -55,13 +60,17 @@ in vec4 v_color;
 in vec3 v_emission;
 in vec3 v_light;
 in float v_fog;
+in vec3 v_view;
+in float v_rim;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow;
 uniform float u_shadow_on;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_ground;
 uniform vec3 u_fog_color;
+uniform float u_beam;  // 1 on light columns
 out vec4 o_color;
 float lit(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
@@ -76,7 +85,25 @@ void main() {
     float diffuse = max(dot(n, -u_light_dir), 0.0);
     if (diffuse > 0.0) diffuse *= lit(n);
     vec4 base = texture(u_tex, v_uv) * v_color;
-    vec3 c = base.rgb * (u_ambient + u_light_color * diffuse) + v_emission;
+    vec3 fill = mix(u_ground, u_ambient, n.y * 0.5 + 0.5);
+    vec3 c = base.rgb * (fill + u_light_color * diffuse) + v_emission;
+    if (u_beam > 0.0) {
+        // A light column: densest where it faces the eye and at its foot, fading up and out.
+        float face = abs(dot(n, normalize(v_view)));
+        float up = 1.0 - clamp(v_uv.y, 0.0, 1.0);
+        base.a *= face * face * (0.25 + 0.75 * up * up);
+        // A beacon (rim below 0) reads from anywhere: no fog.
+        if (v_rim < 0.0) {
+            o_color = vec4(c, base.a);
+            return;
+        }
+    }
+    if (v_rim > 0.0) {
+        // A bright edge where the surface turns away from the eye, so figures part from any
+        // floor; it stays out of the fog.
+        float f = 1.0 - abs(dot(n, normalize(v_view)));
+        c += vec3(v_rim) * f * f * f;
+    }
     float t = clamp(v_fog, 0.0, 1.0);
     o_color = vec4(mix(c, u_fog_color, t * t * (3.0 - 2.0 * t)), base.a);
 }

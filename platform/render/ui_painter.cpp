@@ -42,10 +42,12 @@ bool skinned(const engine::UiElement& ui) {
 void paint_stick(Canvas& canvas, const engine::UiElement& ui, const ui::Box& box,
                  const ui::Held& held, bool image) {
     const ui::StickLook s = ui::stick_look(box, held);
-    const vec4 base = image ? ui.image : vec4(1, 1, 1, 0.25f);
+    vec4 base = image ? ui.image : vec4(1, 1, 1, 0.25f);
+    const float fade = box.alpha;  // the player's stick opacity
+    base.w *= fade;
     if (ui.outline <= 0) {
         canvas.disc(s.center, s.radius, base);
-        canvas.disc(s.knob, s.knob_radius, vec4(1, 1, 1, 0.6f));
+        canvas.disc(s.knob, s.knob_radius, vec4(1, 1, 1, 0.6f * fade));
         return;
     }
     // A paper ring with an ink edge and shadow reads on snow as on night asphalt.
@@ -54,13 +56,13 @@ void paint_stick(Canvas& canvas, const engine::UiElement& ui, const ui::Box& box
     auto round = [&](vec2 c, float rad, vec4 col, float soft = 1, float ring = 0) {
         canvas.rounded(c - rad, c + rad, rad, col, soft, ring);
     };
-    round(s.center + drop, r + o, alpha(kInk, 0.35f), 6 * box.text_scale);
+    round(s.center + drop, r + o, alpha(kInk, 0.35f * fade), 6 * box.text_scale);
     canvas.disc(s.center, r, base);
-    round(s.center, r + o, kInk, 1, o * 2.5f);
-    round(s.center, r, alpha(kPaper, 0.7f), 1, o * 1.5f);
-    round(s.knob + drop, k + o, alpha(kInk, 0.4f), 6 * box.text_scale);
-    round(s.knob, k + o, kInk);
-    round(s.knob, k, alpha(kPaper, 0.85f));
+    round(s.center, r + o, alpha(kInk, fade), 1, o * 2.5f);
+    round(s.center, r, alpha(kPaper, 0.7f * fade), 1, o * 1.5f);
+    round(s.knob + drop, k + o, alpha(kInk, 0.4f * fade), 6 * box.text_scale);
+    round(s.knob, k + o, alpha(kInk, fade));
+    round(s.knob, k, alpha(kPaper, 0.85f * fade));
 }
 
 }  // namespace
@@ -86,6 +88,7 @@ void paint_ui(Canvas& canvas, const ui::Layout& layout, const ui::Held& held,
             const bool filled = ui.fill.w > 0;
             const bool lit = filled && ui.lit.w > 0 && same_colour(ui.image, ui.lit);
             vec4 body = filled ? ui.fill : ui.image;
+            body.w *= box.alpha;  // the player's opacity for FIRE
             if (pressed) {
                 body = darker(body);
                 const vec2 c = box.center, h = box.size * 0.5f * 0.96f;  // a pressed thumb
@@ -110,6 +113,7 @@ void paint_ui(Canvas& canvas, const ui::Layout& layout, const ui::Held& held,
         } else if (image) {
             vec4 c = ui.image;
             if (pressed) c = darker(c);
+            c.w *= box.alpha;
             canvas.rect(mn, mx, c);
         }
         vec2 uv0, uv1;
@@ -119,12 +123,13 @@ void paint_ui(Canvas& canvas, const ui::Layout& layout, const ui::Held& held,
             const vec2 c = (mn + mx) * 0.5f, h(side * 0.5f);
             canvas.image(c - h, c + h, uv0, uv1,
                          pictures.textures->get(IconAtlas::kTexture, *pictures.log),
-                         pressed ? vec4(0.78f, 0.78f, 0.78f, 1) : vec4(1));
+                         pressed ? vec4(0.78f, 0.78f, 0.78f, box.alpha) : vec4(1, 1, 1, box.alpha));
         }
-        if (ui.has_text && !ui.text.empty() && ui.color.w > 0) {
+        // The layout's text is the string table's, in the player's language.
+        if (!box.text.empty() && ui.color.w > 0) {
             // Light text gets the ink outline; dark text on a light button reads without it.
             const float light = glm::dot(vec3(ui.color), vec3(0.3f, 0.59f, 0.11f));
-            canvas.text_box(ui.text, mn, mx, ui.font_size * s, ui.color,
+            canvas.text_box(box.text, mn, mx, ui.font_size * s, ui.color,
                             light > 0.5f ? ui.outline * s : 0, kInk);
         }
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/profile.h"
+
 namespace session {
 
 float clamp_frame_time(double seconds) {
@@ -29,17 +31,29 @@ bool FrameDriver::frame() {
             break;
     }
     const std::int64_t n = frames_ + 1;
+    // Profiling is off unless a host set a profiler: then each frame is timed from here.
+    engine::FrameProfiler* profile = engine::profiler();
+    if (profile) [[unlikely]]
+        profile->begin_frame(n);
     const float dt = host_.frame_time(n);
     host_.wait(n, dt);
     const FrameHost::Step step = host_.step(n, dt);
     frames_ = n;
     if (step == FrameHost::Step::Abort) {
+        if (profile) [[unlikely]]
+            profile->end_frame();
         done_ = true;
         return false;
     }
     const bool last = step == FrameHost::Step::Last || (limit_ >= 0 && n >= limit_);
+    if (profile) [[unlikely]]
+        profile->mark(engine::Phase::Render);
     host_.draw(n, last);
+    if (profile) [[unlikely]]
+        profile->mark(engine::Phase::Present);
     if (!host_.present() || last) done_ = true;
+    if (profile) [[unlikely]]
+        profile->end_frame();
     return !done_;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
 
@@ -22,6 +23,21 @@ bool interactive(const engine::GameObject& obj) {
            (ui->has_button || !ui->stick_x.empty() || !ui->stick_y.empty() || !ui->hold.empty());
 }
 
+bool is_stick(const engine::GameObject& obj) {
+    const engine::UiElement* ui = obj.ui();
+    return ui && (!ui->stick_x.empty() || !ui->stick_y.empty());
+}
+
+bool is_hold(const engine::GameObject& obj) {
+    const engine::UiElement* ui = obj.ui();
+    return ui && !ui->hold.empty();
+}
+
+bool is_look_stick(const engine::GameObject& obj) {
+    const engine::UiElement* ui = obj.ui();
+    return ui && (ui->stick_x == "JOYXm" || ui->stick_y == "JOYYm");
+}
+
 void Layout::build(const engine::World& world, vec2 screen, vec2 reference, float pixels_per_mm,
                    Insets insets) {
     boxes_.clear();
@@ -37,6 +53,8 @@ void Layout::build(const engine::World& world, vec2 screen, vec2 reference, floa
     const vec2 safe = safe_max_ - safe_min_;
     const vec2 ratio = safe / reference_;
     scale_ = std::min(ratio.x, ratio.y);
+    options_ = engine::options::applied(world.store());
+    strings_ = world.content() ? &world.content()->strings() : nullptr;
     for (auto& o : world.objects())
         if (!o->parent() && o->active() && !o->removed()) visit(*o, safe_min_, safe, vec2(1));
 }
@@ -46,8 +64,15 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
     vec2 min = parent_min, size = parent_size, scale = parent_scale;
     if (const engine::UiElement* ui = obj.ui()) {
         const vec3 ls = obj.local_scale();
-        const vec2 anchor_point = parent_min + ui->anchor * parent_size;
-        const vec2 offset = vec2(obj.local_position()) * scale_ * parent_scale;
+        const bool stick = is_stick(obj), thumb = stick || is_hold(obj);
+        vec2 anchor = ui->anchor;
+        vec2 local = vec2(obj.local_position());
+        if (thumb && options_.left_handed) {
+            anchor.x = 1 - anchor.x;
+            local.x = -local.x;
+        }
+        const vec2 anchor_point = parent_min + anchor * parent_size;
+        const vec2 offset = local * scale_ * parent_scale;
         scale = parent_scale * vec2(ls.x, ls.y);
         Box box;
         box.object = &obj;
@@ -56,6 +81,11 @@ void Layout::visit(engine::GameObject& obj, vec2 parent_min, vec2 parent_size, v
         // A full-screen panel at the top covers the screen under the insets too.
         const bool top = !obj.parent() || !obj.parent()->ui();
         const vec2 cover = top ? screen_ : parent_size;
+        if (stick) box.size *= options_.stick_scale;
+        if (thumb) box.alpha = options_.stick_alpha;
+        if (is_look_stick(obj)) box.gain = options_.look_gain;
+        if (ui->has_text && !ui->text.empty())
+            box.text = strings_ ? strings_->show(ui->text, options_.language) : ui->text;
         for (int i = 0; i < 2; ++i)
             if (ui->size[i] >= reference_[i])
                 box.size[i] = std::max(box.size[i], std::fabs(cover[i] * scale[i]));

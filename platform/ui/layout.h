@@ -12,12 +12,20 @@
 // - with the screen's pixel density known, sticks and buttons are never smaller than a thumb;
 // - insets (a notch, rounded corners) shrink the screen that elements are anchored in, scaled to
 //   and moved into; only a full-screen panel still covers the whole screen, its children inside.
+//
+// The player's settings shape the controls here, so every host draws and taps the same: sticks
+// grown or shrunk, sticks and FIRE faded, and mirrored left to right for the left hand. Texts are
+// the string table's, in the chosen language.
+#include <string>
 #include <vector>
+
+#include "engine/store/options.h"
 
 #include "engine/base/math.h"
 
 namespace engine {
 class GameObject;
+class Strings;
 class World;
 }  // namespace engine
 
@@ -28,6 +36,9 @@ struct Box {
     engine::vec2 center{0};
     engine::vec2 size{0};  // screen pixels (never negative)
     float text_scale = 1;  // screen pixels per reference pixel for this element's text
+    std::string text;      // what is drawn: the element's text in the player's language
+    float alpha = 1;       // opacity the settings leave to its image
+    float gain = 1;        // a stick's deflection as reported (the look stick's sensitivity)
     bool contains(engine::vec2 p) const;
 };
 
@@ -56,6 +67,8 @@ private:
                engine::vec2 parent_scale);
     bool inset() const { return safe_min_ != engine::vec2(0) || safe_max_ != screen_; }
     std::vector<Box> boxes_;
+    engine::options::Applied options_;
+    const engine::Strings* strings_ = nullptr;
     float scale_ = 1;
     engine::vec2 screen_{0}, reference_{1};
     engine::vec2 safe_min_{0}, safe_max_{0};  // the screen less its insets
@@ -64,5 +77,10 @@ private:
 
 // Whether a UI element takes the pointer.
 bool interactive(const engine::GameObject& obj);
+// An on-screen stick; a hold button (FIRE).
+bool is_stick(const engine::GameObject& obj);
+bool is_hold(const engine::GameObject& obj);
+// The stick that turns the view (its axes are the look axes of the scene vocabulary).
+bool is_look_stick(const engine::GameObject& obj);
 
 }  // namespace ui

@@ -51,8 +51,9 @@ void Pointer::drag_stick(const Layout& layout, vec2 pos) {
     stick_ = d;
     const engine::UiElement& ui = *obj->ui();
     screen_.axes.clear();
-    if (!ui.stick_x.empty()) screen_.axes[ui.stick_x] = d.x;
-    if (!ui.stick_y.empty()) screen_.axes[ui.stick_y] = d.y;
+    // The look stick turns as fast as the player set it; the knob still shows the finger.
+    if (!ui.stick_x.empty()) screen_.axes[ui.stick_x] = d.x * box->gain;
+    if (!ui.stick_y.empty()) screen_.axes[ui.stick_y] = d.y * box->gain;
 }
 
 void Pointer::release(engine::World& world, const Layout& layout, vec2 pos) {

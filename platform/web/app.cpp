@@ -5,6 +5,7 @@
 
 #include <GLFW/glfw3.h>  // key codes only: the key map speaks them
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -162,16 +163,18 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
                                                                       : FingerEvent::Up;
         a.pending.push_back({kind, int(t.identifier), to_pixels(a, t.targetX, t.targetY)});
     }
-    return EM_TRUE;  // no emulated mouse events, no scrolling
+    a.world->input().set_touch(true);  // a thumb: aim assist's default is on
+    return EM_TRUE;                    // no emulated mouse events, no scrolling
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     App& a = *g_app;
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     const vec2 pos = to_pixels(a, e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         a.pending.push_back({FingerEvent::Down, kMouse, pos});
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+        a.world->input().set_touch(false);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
         a.pending.push_back({FingerEvent::Up, kMouse, pos});
     else
         a.pending.push_back({FingerEvent::Move, kMouse, pos});
@@ -508,6 +511,15 @@ App::Step App::step(std::int64_t, float dt) {
         w.frame(dt);
         stepped += dt;
     }
+    // The frame's strongest pulse, through the page's vibration interface (phones that have one).
+    int pulse = 0;
+    for (int ms : w.take_pulses()) pulse = std::max(pulse, ms);
+    if (pulse > 0)
+        EM_ASM(
+            {
+                if (navigator.vibrate) navigator.vibrate($0);
+            },
+            pulse);
     if (audio.is_open()) audio.update(w);
     flush_store(*this);
     answer_host();
@@ -529,6 +541,9 @@ void fail(const std::string& why) {
     EM_ASM({ window.zedfront&& window.zedfront.failed(UTF8ToString($0)); }, why.c_str());
     emscripten_log(EM_LOG_ERROR, "zedfront: %s", why.c_str());
 }
+
+// The packed content's files the page is still fetching (the music); zf_late_file keeps it.
+std::set<std::string> g_arriving;
 
 }  // namespace
 
@@ -562,6 +577,12 @@ void run(const WebHooks& hooks, const std::string& scene_arg) {
     emscripten_webgl_make_context_current(gl);
 
     a.world = std::make_unique<engine::World>(a.content);
+    EM_ASM({
+        window.zedfront.late.pending.forEach(function(f) {
+            ccall('zf_late_file', null, [ 'string', 'number' ], [ f, 1 ]);
+        });
+    });
+    a.audio.set_arriving([](const std::string& file) { return g_arriving.count(file) > 0; });
     a.world->set_store(std::make_unique<engine::Store>(fs::path(kData)));
     std::vector<std::string> offers = {"save_report"};
     if (EM_ASM_INT({ return window.zedfront.canFullScreen() ? 1 : 0; }))
@@ -644,6 +665,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
               {"insets", {a.insets.left, a.insets.right, a.insets.bottom, a.insets.top}},
               {"paused", a.paused},
               {"sound", a.audio.is_open()},
+              {"arriving", web::g_arriving.size()},
               {"stepped", a.stepped},
               {"time", w.time().time},
               {"fingers", a.fingers.count()},
@@ -672,6 +694,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zf_state() {
     if (a.hooks.test_state) j["game"] = a.hooks.test_state(w);
     a.state = j.dump();
     return a.state.c_str();
+}
+
+// The page on a late file: still on its way (1), or there now or given up on (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void zf_late_file(const char* file, int arriving) {
+    if (!file) return;
+    if (arriving)
+        web::g_arriving.insert(file);
+    else
+        web::g_arriving.erase(file);
 }
 
 // For the page's tests: a stored int, written and saved as the game would.

@@ -14,7 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, HERE)
-import jsonfmt  # noqa: E402
+import jsonfmt
+import menus  # noqa: E402
 
 TRIGGER_LAYER = 2  # ray casts skip it: shots and the aim ray pass through trigger zones
 
@@ -326,6 +327,33 @@ class Level:
                           {"id": "mood_sting", "name": "sting", "audio": {"volume": 0.8}}]})
         return {"objects": scene}
 
+    def welcome(self, ui, controls, objs):
+        """The first play's hints: by the sticks and FIRE (so they follow a left-handed layout),
+        then pick-ups and the finish in the middle of the screen, and SKIP."""
+        def hint(hid, text, anchor, offset, size=(320, 40)):
+            return {"id": hid, "name": "hint", "active": False,
+                    "ui": {"anchor": anchor, "offset": list(offset), "size": list(size), "text": text, "font_size": 24,
+                           "color": [1, 0.92, 0.5, 1], "outline": 2}}
+        by_name = {c["name"]: c for c in controls["children"]}
+        by_name["movestick"].setdefault("children", []).append(
+            hint("hint_move", "Drag here to move", [0.5, 1], [0, 30]))
+        by_name["lookstick"].setdefault("children", []).append(
+            hint("hint_look", "Drag here to look around", [0.5, 1], [0, 30], (380, 40)))
+        by_name["shoot"].setdefault("children", []).append(
+            hint("hint_fire", "Hold FIRE", [0.5, 1], [0, 30]))
+        ui["children"].append({"name": "welcome", "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]},
+                               "children": [
+            hint("hint_pick", "Walk into pick-ups to take them", [0.5, 0.7], [0, 0], (700, 40)),
+            hint("hint_finish", "Reach the finish", [0.5, 0.7], [0, 0], (700, 40)),
+            {"id": "hint_skip", "name": "skip hints", "active": False,
+             "ui": {"anchor": [0.5, 0.62], "size": [220, 56], "image": [0.957, 0.945, 0.918, 0.9],
+                    "text": "Skip hints", "font_size": 24, "color": [0.086, 0.102, 0.122, 1],
+                    "radius": 14, "outline": 2, "shadow": True,
+                    "button": {"target": "#welcome", "component": "welcome", "operation": "skip"}}}]})
+        objs.append({"id": "welcome", "name": "welcome", "components": [{"type": "welcome", "fields": {
+            "hints": ["#hint_move", "#hint_look", "#hint_fire", "#hint_pick", "#hint_finish"],
+            "skip_button": "#hint_skip"}}]})
+
     def hud(self):
         with open(os.environ.get("ZF_HUD", os.path.join(HERE, "hud.json"))) as f:
             objs = json.load(f)["objects"]
@@ -360,9 +388,9 @@ class Level:
                 {"name": "startbar_label", "ui": {"anchor": [0.5, 0.19], "size": [600, 30],
                                                   "text": "get ready...", "font_size": 24, "outline": 2,
                                                   "color": [1, 1, 1, 1]}}]
-        # The sound switch sits on the pause card, under Resume and Home.
+        # The sound switch sits on the pause card, under Resume and Home, above the host's row.
         pause = next(c for c in panels["p2"]["children"] if c["name"] == "pause_card")
-        look = {"anchor": [0.5, 0.15], "size": [300, 64], "radius": 16, "outline": 2, "shadow": True,
+        look = {"anchor": [0.5, 0.32], "size": [300, 64], "radius": 16, "outline": 2, "shadow": True,
                 "font_size": 26, "color": [0.957, 0.945, 0.918, 1]}
         pause["children"] += [
             {"id": "snd_on", "name": "sound on", "ui": {
@@ -370,11 +398,20 @@ class Level:
             {"id": "snd_off", "name": "sound off", "ui": {
                 **look, "image": [0.55, 0.2, 0.2, 0.95], "text": "SOUND: OFF"}},
             {"id": "snd_btn", "name": "sound button", "ui": {
-                "anchor": [0.5, 0.15], "size": [300, 64], "image": [0, 0, 0, 0],
+                "anchor": [0.5, 0.32], "size": [300, 64], "image": [0, 0, 0, 0],
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
              "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}},
                             {"type": "ui_tap", "fields": {"clip": "sound/tap_toggle", "key": "vol"}}]}]
         panels["p3"]["children"] += self.play_ui
+        # The settings over the pause panel, drawn last so it covers every panel.
+        ui["children"].append(menus.settings_panel("set_"))
+        objs += [menus.settings_nav("set_"),
+                 {"name": "back key", "components": [{"type": "back_key",
+                                                      "fields": {"overlays": ["#set_panel"]}}]},
+                 {"name": "rumble", "components": [{"type": "rumble"}]},
+                 {"name": "aim assist", "components": [{"type": "aim_assist"}]}]
+        if self.number == 1 and not self.car:
+            self.welcome(ui, panels["controls"], objs)
         if self.car:
             objs = [o for o in objs if o["name"] != "weapons"]
             controls = panels["controls"]

@@ -21,6 +21,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
+#include "engine/store/store.h"
 #include "platform/bot/bot_grid.h"
 #include "platform/bot/campaign.h"
 #include "platform/bot/cli.h"
@@ -138,6 +139,79 @@ TEST(Campaign, SecondChanceVideoIsTakenAndCounted) {
     EXPECT_EQ(r.rows[0].attempts, 1);
     EXPECT_EQ(r.rows[0].revived, 1) << "one video a level: the second fall ends the attempt";
     fs::remove_all(dir);
+}
+
+// With the shop on, the bot spends what it banked between levels and plays on: upgrades of the
+// gun it held most, cheapest first, then life and armour until the coins pay for nothing more;
+// the other weapons' upgrades stay unbought.
+TEST(Campaign, ShopBuysTheHeldGunsUpgradesThenLifeAndArmour) {
+    struct Case {
+        int from_level;  // a saved game that has just unlocked it
+        float coins;
+        const char* gun;  // the one it holds most there, as the upgrade keys spell it
+        bool gun_maxed;   // the coins pay for every level of its three upgrades
+    };
+    const Case cases[] = {
+        {1, 1000, "pistol", true},  // 660 coins max the pistol; life and armour take the rest
+        {3, 150, "rifel", false},   // the rifle found before level 3 is the one in hand
+    };
+    const char* const guns[] = {"pistol", "rifel", "shot"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from level " + std::to_string(c.from_level));
+        const fs::path data = fresh_data("shop" + std::to_string(c.from_level));
+        bot::CampaignOptions o;
+        o.content = kContent;
+        o.data = data.string();
+        o.shop = true;
+        o.last_level = c.from_level + 1;  // the level after the shop is played too
+        o.max_frames = 15000 * 3;
+        o.store.emplace_back("coins", c.coins);
+        if (c.from_level > 1) {
+            o.store.emplace_back("level", c.from_level);
+            for (int w = 1; w < c.from_level; ++w) o.store.emplace_back(guns[w - 1], 1);
+        }
+        const bot::CampaignResult r = bot::play_campaign(o);
+        ASSERT_EQ(r.error, "");
+        std::ostringstream table;
+        bot::write_table(table, r.rows, true);
+        SCOPED_TRACE(table.str());
+        ASSERT_EQ(r.rows.size(), 2u);
+        EXPECT_TRUE(r.rows[0].won && r.rows[1].won);
+
+        const engine::Store store(data);
+        int spent = 0;  // by the upgrades' prices: level n of one costs n times its base
+        auto bought = [&](const std::string& item, int base) {
+            const int n = store.get_int("up_" + item);
+            spent += base * n * (n + 1) / 2;
+            return n;
+        };
+        for (const char* g : guns) {
+            const int base = std::string(g) == "pistol" ? 40 : 60;
+            const int ammo = std::string(g) == "pistol" ? 30 : 40;
+            const int levels = bought(std::string("dmg_") + g, base) +
+                               bought(std::string("rate_") + g, base) +
+                               bought(std::string("ammo_") + g, ammo);
+            if (std::string(g) != c.gun) {
+                EXPECT_EQ(levels, 0) << g;
+            } else {
+                EXPECT_GT(levels, 0) << g;
+                EXPECT_EQ(levels == 9, c.gun_maxed) << g << " upgrades: " << levels;
+            }
+        }
+        const int life = bought("life", 80), armour = bought("armour", 80);
+        if (c.gun_maxed) {
+            EXPECT_GT(life + armour, 0);
+        }
+        // Every coin the bot holds was banked; what it spent is what the levels paid in less what
+        // is left, so nothing was bought twice or for free.
+        const float left = store.get_float("coins");
+        EXPECT_FLOAT_EQ(left, c.coins + r.rows[0].coins + r.rows[1].coins - spent);
+        // It left the shop with nothing more of life and armour to afford.
+        if (c.gun_maxed) {
+            EXPECT_LT(left - r.rows[1].coins, 80.0f * (std::min(life, armour) + 1));
+        }
+        fs::remove_all(data);
+    }
 }
 
 // A bunch of zombies coming at a soldier who owns hand bombs: bombs go into the bunch, and the
@@ -299,6 +373,7 @@ TEST(BotCommandLine, RefusesWhatItCannotUseAndReportsAnUnfinishedCampaign) {
         {{"--bot", "--content", kContent}, 2, "missing --data"},
         {{"--bot", "--content", kContent, "--data", data, "--bot-style", "fast"}, 2, "--bot-style"},
         {{"--bot", "--content", kContent, "--data", data, "--bot-level", "0"}, 2, "--bot-level"},
+        {{"--bot", "--content", kContent, "--data", data, "--bot-shop=yes"}, 2, "--bot-shop"},
         {{"--bot", "--content", kContent, "--data", data, "--fly"}, 2, "--fly"},
         {{"--bot", "--content", kContent, "--data", data, "--seed", "-3"}, 2, "--seed"},
         {{"--bot", "--content", kContent, "--data", data, "--store-int", "level"}, 2, "KEY=VALUE"},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop_fixture.h"
+#include "engine/content/clip_length.h"
 #include "engine/content/content.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
@@ -240,6 +241,80 @@ TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     out.update(w);
     EXPECT_EQ(out.state_of(serial), "none") << "its voice goes with the object";
 }
+
+TEST(AudioOut, AClipStillArrivingStartsWhenItComesIfStillPlaying) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    audio::AudioOut out;
+    std::string why;
+    if (!out.open(why)) GTEST_SKIP() << "OpenAL has no output here: " << why;
+
+    // The browser's stand-in: a file the content resolves but that does not decode.
+    desktoptest::TempContent tmp{nlohmann::json::object()};
+    const auto sound = tmp.dir() / "resources" / "sound";
+    std::filesystem::create_directories(sound);
+    std::ofstream(sound / "late.ogg", std::ios::binary) << "OggS, not yet";
+    std::ofstream(sound / "later.ogg", std::ios::binary) << "OggS, not yet";
+    bool arriving = true;
+    out.set_arriving([&](const std::string&) { return arriving; });
+
+    auto content = std::make_shared<engine::Content>(tmp.dir());
+    engine::World w(content);
+    engine::GameObject& music = w.create("music");
+    engine::AudioSource& a = music.add_audio();
+    a.clip = w.load_clip("sound/late");
+    a.loop = true;
+    engine::GameObject& gone = w.create("stopped meanwhile");
+    engine::AudioSource& b = gone.add_audio();
+    b.clip = w.load_clip("sound/later");
+    b.loop = true;
+    ASSERT_TRUE(a.clip && b.clip);
+    a.play();
+    b.play();
+    out.update(w);
+    out.update(w);
+    EXPECT_EQ(out.state_of(music.serial()), "stopped") << "nothing to play yet";
+    EXPECT_TRUE(w.log().all_lines().empty()) << "a file on its way is no error";
+
+    // It arrives while the game is paused, after the other source was stopped.
+    b.stop();
+    out.update(w);
+    for (const char* name : {"late.ogg", "later.ogg"})
+        std::filesystem::copy_file(ZF_SOURCE_DIR "/tests/desktop/data/tone.ogg", sound / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    arriving = false;
+    w.audio().paused = true;
+    out.update(w);
+    EXPECT_EQ(out.state_of(music.serial()), "paused") << "started, and held by the pause";
+    EXPECT_EQ(out.state_of(gone.serial()), "stopped") << "a source stopped meanwhile stays so";
+    w.audio().paused = false;
+    out.update(w);
+    EXPECT_EQ(out.state_of(music.serial()), "playing");
+    EXPECT_TRUE(w.log().all_lines().empty());
+}
+
+#ifdef ZF_NODE
+TEST(AudioClip, TheBrowsersStandInsGiveTheLengthOfTheRealClip) {
+    // The browser packs a stand-in for each music clip and fetches the real one later; the game
+    // must read the same length from both, and the stand-in must not pass for a sound.
+    namespace fs = std::filesystem;
+    desktoptest::TempContent tmp{nlohmann::json::object()};
+    std::vector<fs::path> clips = {ZF_SOURCE_DIR "/tests/desktop/data/tone.ogg"};
+    for (const auto& e : fs::directory_iterator(ZF_SOURCE_DIR "/content/resources/sound"))
+        if (e.path().filename().string().rfind("music", 0) == 0) clips.push_back(e.path());
+    ASSERT_GT(clips.size(), 1u);
+    std::string cmd = std::string(ZF_NODE) + " " ZF_SOURCE_DIR "/platform/web/late_stubs.mjs '" +
+                      tmp.dir().string() + "'";
+    for (const auto& c : clips) cmd += " '" + c.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const auto& c : clips) {
+        const fs::path stub = tmp.dir() / c.filename();
+        EXPECT_LT(fs::file_size(stub), 200u) << stub;
+        EXPECT_GT(engine::clip_length(c), 0.2f) << c;
+        EXPECT_EQ(engine::clip_length(stub), engine::clip_length(c)) << c;
+        EXPECT_THROW(audio::decode_sound(stub), std::runtime_error) << c;
+    }
+}
+#endif
 
 }  // namespace
 #endif

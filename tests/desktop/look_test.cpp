@@ -1,14 +1,16 @@
 // What the game looks like, read back from rendered frames of the real templates under a private
 // X server: the soldier's legs swing while walking, a shot shows its muzzle flash and tracer
 // ahead of the gun, a blow reddens the screen edges, and the light casts shadows, fogs the
-// distance and grades the sky; what the renderer saves (culling, lesser meshes, the sun left
-// out of view) never takes away what is on screen.
+// distance and grades the sky; a blast bursts and scorches, pick-ups glow in their colours, the
+// finish stands as a light with an arrow to it, and zombies carry a rim; what the renderer saves
+// (culling, lesser meshes, the sun left out of view) never takes away what is on screen.
 #ifdef ZF_HAVE_DESKTOP
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,46 +181,71 @@ TEST_F(Look, WalkingSwingsTheLegsApartAndTogetherWhileStandingKeepsThemStill) {
     EXPECT_NEAR(spread(), still, 2);
 }
 
-TEST_F(Look, EveryRifleShotShowsAFlashAtTheMuzzleAndATracerAhead) {
-    engine::World& w =
-        world({camera({2.5f, 2.2f, -4}, {18, -20, 0}),
-               ground(),
-               {{"name", "joyB"}, {"position", {0, 0.9, 0}}},
-               {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
-    gameOn::gameon = gameOn::gameStart = true;
-    gameOn::life = 1;
-    selectgun::gun_num = 2;
-    // Bright warm or white pixels: the flash and the tracer glow; nothing sunlit is that bright.
-    auto glow = [](const Frame& f, glm::vec2 c, int r) {
-        int n = 0;
-        for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
-            for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) {
-                const Rgb p = f.at(x, y);
-                if (p.r > 235 && p.g > 170) ++n;
-            }
-        return n;
+TEST_F(Look, EveryPistolAndRifleShotShowsAFlashInItsColourAtTheMuzzleAndATracerAhead) {
+    // The pistol's flash is a yellow star, the rifle's blue-white: told apart by how much the
+    // blue falls short of the green among the glowing pixels.
+    struct Gun {
+        int num;
+        const char* shot;
+        bool yellow;
     };
-    const vec3 muzzle = w.find("Player")->position() + vec3(0.28f, 0.3f, 0.9f);
-    const glm::vec2 at_muzzle = screen(muzzle), down_range = screen(muzzle + vec3(0, 0, 6));
-    const Frame before = draw();
-    EXPECT_EQ(glow(before, at_muzzle, 25), 0) << "no flash before the trigger";
+    for (const Gun gun : {Gun{1, "pistolbullet", true}, Gun{2, "rifelbullet", false}}) {
+        SCOPED_TRACE(gun.shot);
+        engine::World& w =
+            world({camera({2.5f, 2.2f, -4}, {18, -20, 0}),
+                   ground(),
+                   {{"name", "joyB"}, {"position", {0, 0.9, 0}}},
+                   {{"name", "Player"}, {"prefab", "Prefab/soldier"}, {"position", {0, 0.9, 0}}}});
+        gameOn::gameon = gameOn::gameStart = true;
+        gameOn::life = 1;
+        selectgun::gun_num = gun.num;
+        // Bright warm or white pixels: the flash and the tracer glow; nothing sunlit is that
+        // bright. `blue_short` sums how far each one's blue is under its green.
+        long blue_short = 0;
+        auto glow = [&](const Frame& f, glm::vec2 c, int r) {
+            int n = 0;
+            for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
+                for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) {
+                    const Rgb p = f.at(x, y);
+                    if (p.r > 235 && p.g > 170) {
+                        ++n;
+                        blue_short += p.g - p.b;
+                    }
+                }
+            return n;
+        };
+        const vec3 muzzle = w.find("Player")->position() + vec3(0.28f, 0.3f, 0.9f);
+        const glm::vec2 at_muzzle = screen(muzzle), down_range = screen(muzzle + vec3(0, 0, 6));
+        const Frame before = draw();
+        EXPECT_EQ(glow(before, at_muzzle, 25), 0) << "no flash before the trigger";
 
-    w.input().set_button("shoot", true);
-    int shot_frame = 0;
-    for (int i = 1; i <= 30 && !shot_frame; ++i) {
-        frames(1);
-        if (w.count("rifelbullet") > 0) shot_frame = i;
+        w.input().set_button("shoot", true);
+        int shot_frame = 0;
+        for (int i = 1; i <= 30 && !shot_frame; ++i) {
+            frames(1);
+            if (w.count(gun.shot) > 0) shot_frame = i;
+        }
+        ASSERT_GT(shot_frame, 0) << "the gun fired";
+        const Frame flash = draw();
+        blue_short = 0;
+        const int lit = glow(flash, at_muzzle, 25);
+        EXPECT_GT(lit, 20) << "the muzzle flash";
+        if (lit > 0) {
+            const long mean = blue_short / lit;
+            if (gun.yellow)
+                EXPECT_GT(mean, 60) << "a yellow flash";
+            else
+                EXPECT_LT(mean, 40) << "a blue-white flash";
+        }
+        frames(3);  // the tracer is a few metres out by now
+        const Frame tracer = draw();
+        int along = 0;
+        for (float k = 0.2f; k <= 1.0f; k += 0.1f)
+            along += glow(tracer, at_muzzle + (down_range - at_muzzle) * k, 4) > 0;
+        EXPECT_GE(along, 1) << "the tracer on the line of fire";
+        EXPECT_LT(glow(tracer, at_muzzle, 10), glow(flash, at_muzzle, 10)) << "the flash is brief";
+        w.input().set_button("shoot", false);
     }
-    ASSERT_GT(shot_frame, 0) << "the rifle fired";
-    const Frame flash = draw();
-    EXPECT_GT(glow(flash, at_muzzle, 25), 20) << "the muzzle flash";
-    frames(3);  // the tracer is a few metres out by now
-    const Frame tracer = draw();
-    int along = 0;
-    for (float k = 0.2f; k <= 1.0f; k += 0.1f)
-        along += glow(tracer, at_muzzle + (down_range - at_muzzle) * k, 4) > 0;
-    EXPECT_GE(along, 1) << "the tracer on the line of fire";
-    EXPECT_LT(glow(tracer, at_muzzle, 10), glow(flash, at_muzzle, 10)) << "the flash is brief";
 }
 
 TEST_F(Look, ABlowFlashesTheScreenEdgesRedAndShakesTheViewForAMoment) {
@@ -319,6 +346,146 @@ TEST_F(Look, TheSunShinesWhereTheLightComesFromAndNotElsewhere) {
     const Rgb sky = away.at(away.w / 2, away.h / 2);
     EXPECT_LT(sky.sum(), disc.sum() - 150);
     EXPECT_GT(sky.b, sky.r) << "plain blue sky";
+}
+
+// Pixels in a box around `c` (half side `r`) that pass `keep`.
+template <class F>
+int count_pixels(const Frame& f, glm::vec2 c, int r, F keep) {
+    int n = 0;
+    for (int y = int(c.y) - r; y <= int(c.y) + r; ++y)
+        for (int x = int(c.x) - r; x <= int(c.x) + r; ++x) n += keep(f.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(Look, ABombBlastBurstsInFireAndSmokeAndLeavesAScorchThatFades) {
+    engine::World& w = world({camera({0, 9, -9}, {45, 0, 0}), ground()});
+    const glm::vec2 at = screen({0, 0, 0});
+    auto fire = [](Rgb p) { return p.r > 220 && p.g > 90 && p.b < 140; };
+    auto dark = [](Rgb p) { return p.sum() < 170; };
+    const Frame before = draw();
+    ASSERT_EQ(count_pixels(before, at, 20, dark), 0) << "a plain floor to start with";
+    w.spawn("Prefab/Bom1", {0, 0.15f, 0}, {});
+    frames(8);  // the flash is gone, the fire ball and the puffs are out
+    const Frame burst = draw();
+    EXPECT_GT(gl().presenter.scene_stats().particles, 10);
+    EXPECT_GT(count_pixels(burst, at, 60, fire), 200) << "fire at the blast";
+    frames(60 * 4);  // the smoke has cleared, the blast object is long gone
+    const Frame after = draw();
+    EXPECT_EQ(w.count("Bom1"), 0);
+    EXPECT_GT(count_pixels(after, at, 20, dark), 300) << "a scorch on the floor";
+    frames(60 * 7);
+    EXPECT_EQ(count_pixels(draw(), at, 20, dark), 0) << "faded after some ten seconds";
+    EXPECT_EQ(gl().presenter.scene_stats().particles, 0);
+}
+
+TEST_F(Look, EachPickUpGlowsInItsOwnColourFarOffAndStaysSmallerThanAZombie) {
+    struct Case {
+        const char* prefab;
+        bool (*tint)(Rgb);
+    };
+    const Case cases[] = {
+        {"Prefab/pick_life", [](Rgb p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
+        {"Prefab/pick_rifel", [](Rgb p) { return p.b > p.r + 60; }},
+        {"Prefab/pick_pistol", [](Rgb p) { return p.r > 170 && p.g > 130 && p.b < p.g - 60; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        engine::World& w = world({camera({0, 3, -2}, {4, 0, 0}), ground()});
+        engine::GameObject* pick = w.spawn(c.prefab, {0, 0, 30}, {});
+        ASSERT_NE(pick, nullptr);
+        frames(1);
+        // The beam stands above the box, where nothing else is, and reads 30 m off.
+        const Frame f = draw();
+        const glm::vec2 beam = screen({0, 1.4f, 30});
+        EXPECT_GT(count_pixels(f, beam, 6, c.tint), 12) << "a beam in its colour";
+        // Drawn no higher than knee to waist: every drawn part below 0.6 of a zombie's 1.9 m,
+        // the beam aside.
+        for (engine::GameObject* part : pick->children()) {
+            if (!part->renderer() || part->name() == "fx_beam") continue;
+            EXPECT_LE(part->position().y + part->lossy_scale().y * 0.5f, 1.15f) << part->name();
+        }
+    }
+}
+
+TEST_F(Look, TheFinishStandsAsATallLightAndAnEdgeArrowPointsToItWhenOutOfView) {
+    engine::World& w = world({camera({0, 2, -10}, {0, 0, 0}), ground()});
+    w.spawn("Prefab/finish", {0, 0, 30}, {});
+    frames(1);
+    auto teal = [](Rgb p) { return p.g > p.b && p.g > p.r + 40; };  // the sky is bluer
+    const Frame ahead = draw();
+    EXPECT_GT(count_pixels(ahead, screen({0, 8, 30}), 4, teal), 10) << "the column high up";
+    EXPECT_FALSE(gl().presenter.scene_stats().beacon_arrow);
+
+    // Turned to the right: the finish is off the left edge, and so is the arrow.
+    w.main_camera()->set_euler({0, 90, 0});
+    const Frame away = draw();
+    EXPECT_TRUE(gl().presenter.scene_stats().beacon_arrow);
+    const int left = count_pixels(away, {away.w * 0.1f, away.h * 0.5f}, away.h / 8, teal);
+    const int right = count_pixels(away, {away.w * 0.9f, away.h * 0.5f}, away.h / 8, teal);
+    EXPECT_GT(left, 100) << "the arrow at the left edge";
+    EXPECT_EQ(right, 0);
+}
+
+TEST_F(Look, ADeadZombieSinksIntoTheFloorOnceRemovedAndIsGone) {
+    engine::World& w = world({camera({0, 1.5f, -4}, {5, 0, 0}), ground()});
+    const Frame empty = draw();
+    engine::GameObject* z = w.spawn("Prefab/zombie", {0, 0, 0}, {});
+    frames(1);
+    const glm::vec2 head = screen({0, 1.75f, 0}), shin = screen({0, 0.3f, 0});
+    // Pixels that differ from the empty street.
+    auto figure = [&](const Frame& f, glm::vec2 c) {
+        int n = 0;
+        for (int y = int(c.y) - 12; y <= int(c.y) + 12; ++y)
+            for (int x = int(c.x) - 12; x <= int(c.x) + 12; ++x) {
+                const Rgb a = f.at(x, y), b = empty.at(x, y);
+                n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+            }
+        return n;
+    };
+    ASSERT_GT(figure(draw(), head), 100) << "the zombie stands";
+    z->set_name("dead");
+    draw();
+    w.destroy(*z);
+    frames(1);
+    ASSERT_EQ(w.count("dead"), 0);
+    const Frame gone_now = draw();
+    EXPECT_GT(figure(gone_now, head), 100) << "still drawn as it starts to sink";
+    frames(48);  // 0.8 s: the head is down at the waist, the body where the shins were
+    const Frame sinking = draw();
+    EXPECT_LT(figure(sinking, head), figure(gone_now, head) / 2);
+    EXPECT_GT(figure(sinking, shin), 20);
+    frames(60);
+    EXPECT_LT(figure(draw(), shin), 5) << "sunk away";
+    EXPECT_EQ(gl().presenter.scene_stats().particles, 0);
+}
+
+TEST_F(Look, ARimLightPartsAZombieFromADarkFloor) {
+    // Night: a dark floor and little light, the zombie seen from behind a little above; the
+    // same frame drawn with the zombie's rim and without it.
+    engine::World& w = world({camera({0, 1.6f, -3}, {10, 0, 0}), ground()});
+    engine::GameObject* z = w.spawn("Prefab/zombie", {0, 0, 0}, {});
+    frames(1);
+    std::vector<engine::Renderer*> parts;
+    std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+        if (o.renderer() && o.renderer()->rim > 0) parts.push_back(o.renderer());
+        for (engine::GameObject* c : o.children()) walk(*c);
+    };
+    walk(*z);
+    ASSERT_GT(parts.size(), 8u) << "the body's parts carry the rim";
+    gl().presenter.scene().light_color = vec3(0.15f);
+    auto brightness = [&] {
+        const Frame f = draw();
+        long sum = 0;
+        const glm::vec2 c = screen({0, 1.1f, 0});
+        for (int y = int(c.y) - 80; y <= int(c.y) + 80; ++y)
+            for (int x = int(c.x) - 80; x <= int(c.x) + 80; ++x) sum += f.at(x, y).sum();
+        return sum;
+    };
+    const long lit = brightness();
+    for (engine::Renderer* r : parts) r->rim = 0;
+    const long plain = brightness();
+    gl().presenter.scene().light_color = render::SceneRenderer().light_color;
+    EXPECT_GT(lit, plain + plain / 20) << "the edge adds light where the figure turns away";
 }
 
 // Lesser details keep the mesh's size and shape and only lose segments.

@@ -24,6 +24,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The nothrow form too (std::stable_sort's buffer takes it), so every block this program frees
+// with free came from malloc: under the address sanitizer its own nothrow new would not match.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting) counted_allocation();
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -55,6 +55,12 @@ TEST(Content, EachKindOfFaultNamesWhereItIs) {
          R"({"objects": [{"id": "m", "name": "a", "components": [
               {"type": "strict", "fields": {"must": "#m", "kinds": ["Prefab/ok"]}}]}]})",
          {"\"strict\"", "\"kinds\"", "at least 2"}},
+        {"unknown mesh",
+         R"({"objects": [{"name": "a", "renderer": {"mesh": "teapot"}}]})",
+         {"(a)", "renderer", "\"teapot\""}},
+        {"unknown effect",
+         R"({"objects": [{"name": "a", "renderer": {"mesh": "limb", "effect": "confetti"}}]})",
+         {"(a)", "renderer", "\"confetti\""}},
         {"button to a missing operation",
          R"({"objects": [{"id": "p", "name": "p", "components": [{"type": "probe"}]},
                          {"name": "b", "ui": {"button": {"target": "#p", "component": "probe", "operation": "pong"}}}]})",

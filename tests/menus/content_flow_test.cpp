@@ -42,7 +42,9 @@ TEST_F(ContentFlowTest, FreshInstallGoesFromBootThroughTitleAndIntroToLevelOne) 
     EXPECT_GT(run_until_scene_changes(2000), 0);  // the boot scene starts the music and moves on
     ASSERT_EQ(scene(), "Home");
     EXPECT_NE(w->find("music"), nullptr) << "the music player outlives the boot scene";
-    EXPECT_GT(run_until_scene_changes(2000), 60);  // the title stays a moment
+    EXPECT_EQ(run_until_scene_changes(600), -1);  // the title waits for PLAY
+    click_ui("play");
+    EXPECT_GT(run_until_scene_changes(2000), 10);  // the bar fills a moment first
     EXPECT_EQ(scene(), "movie_1");
     EXPECT_GT(run_until_scene_changes(2000), 60);
     EXPECT_EQ(scene(), "1");
@@ -66,6 +68,8 @@ TEST_F(ContentFlowTest, TitleOpensTheMakersPage) {
 TEST_F(ContentFlowTest, ReturningPlayerGoesFromTitleToTheMapAndPlaysTheCurrentLevel) {
     w->store().set_int(key::level, 2);
     w->load_scene_now("Home");
+    frame();
+    click_ui("play");
     ASSERT_GT(run_until_scene_changes(2000), 0);
     ASSERT_EQ(scene(), "Levels");
     frame();

@@ -65,7 +65,7 @@ function startChromium(chromium, profile, args) {
 }
 
 class Page {
-    constructor(url) { this.ws = new WebSocket(url); this.id = 0; this.waiting = new Map(); this.logs = []; this.problems = []; this.received = 0; }
+    constructor(url) { this.ws = new WebSocket(url); this.id = 0; this.waiting = new Map(); this.logs = []; this.problems = []; this.received = 0; this.urls = new Map(); this.bytes = new Map(); }
     async open() {
         await new Promise((resolve, reject) => { this.ws.on('open', resolve); this.ws.on('error', reject); });
         this.ws.on('message', (data) => {
@@ -84,8 +84,12 @@ class Page {
                 this.problems.push(text);
             } else if (m.method === 'Log.entryAdded' && (m.params.entry.level === 'error' || m.params.entry.level === 'warning')) {
                 this.problems.push(`${m.params.entry.level}: ${m.params.entry.text} ${m.params.entry.url ?? ''}`);
+            } else if (m.method === 'Network.requestWillBeSent') {
+                this.urls.set(m.params.requestId, m.params.request.url);
             } else if (m.method === 'Network.loadingFinished') {
                 this.received += m.params.encodedDataLength;
+                const url = this.urls.get(m.params.requestId) ?? '?';
+                this.bytes.set(url, (this.bytes.get(url) ?? 0) + m.params.encodedDataLength);
             }
         });
     }
@@ -171,9 +175,19 @@ async function main() {
         // The title: drawn, and not one flat colour.
         const first = await page.load(base);
         console.log(`first frame ${Math.round(first)} ms after the page opened`);
+        // What the first screen needs, then the music the page fetches once it is drawn.
         await sleep(1000);
-        const sent = page.received;
-        check(sent <= 3e6, `the first visit transfers at most 3 MB (${(sent / 1e6).toFixed(2)} MB)`);
+        const sum = (late) => [...page.bytes].reduce((n, [url, b]) => n + (new URL(url, base).pathname.startsWith('/late/') === late ? b : 0), 0);
+        const sent = sum(false);
+        check(sent <= 3e6, `the first visit transfers at most 3 MB before the game is playable (${(sent / 1e6).toFixed(2)} MB)`);
+        await page.until('window.zedfront.late.done', 'the music', 30000);
+        const late = await page.eval(`(() => { const l = window.zedfront.late;
+            return { failed: l.failed, files: l.files.length, arriving: window.zedfront.state().arriving,
+                     whole: l.files.every((f) => Module.FS.stat(f.file).size > 1000) }; })()`);
+        const music = sum(true);
+        check(late.files > 0 && late.failed.length === 0 && late.arriving === 0 && late.whole,
+            `the music arrives after the first frame, written over its stand-ins (${late.files} files, ${(music / 1e6).toFixed(2)} MB; ` +
+            `${((sent + music) / 1e6).toFixed(2)} MB in all${late.failed.length ? '; failed: ' + late.failed.join(' ') : ''})`);
         check(first <= 3000, `first frame within 3 s (${Math.round(first)} ms)`);
         await page.frames(30);
         const title = await page.state();
@@ -319,11 +333,9 @@ async function main() {
         check(level === 4, `the stored level survives a reload (${level})`);
         const errors = page.logs.filter((l) => /error|exception|abort/i.test(l));
         check(errors.length === 0, `no errors in the page's log${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
-        // Chromium's touch emulation sends some touches it will not let be cancelled; what else
-        // the page said in play is an error.
-        const touchNotes = page.problems.filter((p) => /Ignored attempt to cancel a touch/.test(p));
-        const said = page.problems.filter((p) => !touchNotes.includes(p));
-        console.log(`(${touchNotes.length} uncancellable emulated touches noted by Chromium)`);
+        // Anything the page said in play is an error, Chromium's note on a touch the page tried
+        // to cancel when it could not ("Ignored attempt to cancel a touchstart") included.
+        const said = page.problems;
         check(said.length === 0, `no console errors or warnings in play${said.length ? ': ' + said.slice(0, 4).join(' | ') : ''}`);
 
         // A phone held sideways at three device pixels per CSS pixel.
@@ -373,6 +385,16 @@ async function main() {
             `insets move the HUD in (${bare.toFixed(0)} -> ${leftmost(st).toFixed(0)} px, inset ${st.insets[0]} px)`);
 
         // Portrait: the game pauses as in the background; turned back, the pause panel shows.
+        // Turned only once a fresh level is in play (START taken, no pause, nobody fallen: level
+        // 12 has had its packs on a soldier standing still), so the pause seen is the turn's.
+        await page.load(base + '?scene=1');
+        st = await page.state();
+        const go = st.ui.find((b) => b.kind === 'button' && /start/i.test(b.text));
+        if (go) await page.tap(st, go);
+        await page.until('(s => s.game.gameStart && !s.game.gamePause && !s.game.gameOver && !s.paused)(window.zedfront.state())', 'the level in play', 10000);
+        const playing = (await page.state()).time;
+        await page.frames(10);
+        check((await page.state()).time > playing, 'before the turn the level is in play (world time runs)');
         await phone(390, 844);
         await page.until('window.zedfront.state().paused', 'portrait to pause', 10000);
         const held = (await page.state()).time;
@@ -383,7 +405,14 @@ async function main() {
         await page.until('!window.zedfront.state().paused', 'landscape to run', 10000);
         await page.frames(3);
         st = await page.state();
-        check(st.game.gamePause && st.ui.some((b) => /resume/i.test(b.text)), 'turned back, the pause panel shows');
+        const resume = st.ui.find((b) => b.kind === 'button' && /resume/i.test(b.text));
+        if (check(st.game.gamePause && !!resume, `turned back, the pause panel shows (pause ${st.game.gamePause}, resume ${!!resume})`)) {
+            await page.tap(st, resume);
+            const from = (await page.state()).time;
+            await page.frames(10);
+            st = await page.state();
+            check(!st.game.gamePause && st.time > from, `its resume plays on (world time ${from} -> ${st.time})`);
+        }
 
         // The title at four sizes with a notch: nothing on it overlaps; a picture of each.
         const overlaps = (boxes) => {

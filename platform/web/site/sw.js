@@ -1,4 +1,4 @@
-// Keeps this version of the game (the page, the wasm and the content) so it starts offline after
+// Keeps this version of the game (the page, the wasm, the content and the music) so it starts offline after
 // the first visit. The build writes VERSION (a hash of the files) and FILES; a changed version is
 // a changed worker, which the browser installs beside the old one and which then drops the old
 // version's files.
