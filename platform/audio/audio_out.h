@@ -1,9 +1,9 @@
 #pragma once
 // The OpenAL back end of the audio model: one AL source per engine audio source, restarted on
 // every play(), stopped with stop(), at its pitch and at the gain the mixer gives it (volume,
-// bus, distance to the camera where the scene asks for it, voice cap, ducking, limiter: platform/mixer), all paused while
-// the world's audio is paused. Clips are decoded once and shared. Without a sound device the
-// game runs silent (one warning).
+// bus, distance to the camera where the scene asks for it, voice cap, ducking, limiter:
+// platform/mixer), all paused while the world's audio is paused. Clips are decoded once and
+// shared. Without a sound device the game runs silent (one warning).
 #include <cstdint>
 #include <functional>
 #include <memory>
