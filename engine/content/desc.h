@@ -68,6 +68,9 @@ struct AudioDesc {
     bool loop = false;
     float volume = 1;
     bool play_on_start = false;
+    float pitch = 1;
+    bool music = false;  // "bus": "music"
+    bool ducks = false;
 };
 struct ComponentDesc {
     const ClassInfo* cls = nullptr;

@@ -270,7 +270,7 @@ void Content::Parser::parse_ui(const json& u, ObjectDesc& d, const std::string& 
 
 void Content::Parser::parse_audio(const json& a, ObjectDesc& d, const std::string& w) {
     const std::string aw = w + ": audio";
-    check_keys(a, {"clip", "loop", "volume", "play_on_start"}, aw);
+    check_keys(a, {"clip", "loop", "volume", "play_on_start", "pitch", "bus", "ducks"}, aw);
     AudioDesc ad;
     const std::string clip = str(a, "clip", "", aw);
     if (!clip.empty()) {
@@ -284,6 +284,12 @@ void Content::Parser::parse_audio(const json& a, ObjectDesc& d, const std::strin
     ad.loop = flag(a, "loop", false, aw);
     ad.volume = num(a, "volume", 1, Range{0, false, 1, "from 0 to 1"}, aw);
     ad.play_on_start = flag(a, "play_on_start", false, aw);
+    ad.pitch = num(a, "pitch", 1, Range{0.25f, false, 4, "from 0.25 to 4"}, aw);
+    const std::string bus = str(a, "bus", "effects", aw);
+    if (bus != "effects" && bus != "music")
+        throw ContentError(aw + ": \"bus\" must be \"effects\" or \"music\"");
+    ad.music = bus == "music";
+    ad.ducks = flag(a, "ducks", false, aw);
     d.audio = ad;
 }
 

@@ -18,7 +18,7 @@ void AudioSource::stop() {
 
 void AudioSource::advance(float seconds) {
     if (!playing_) return;
-    time_ += seconds;
+    time_ += seconds * pitch;
     const float len = clip ? clip->length : 0.0f;
     if (len <= 0) {
         if (!clip) playing_ = false;  // nothing to play; unknown lengths play until stopped

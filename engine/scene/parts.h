@@ -14,6 +14,9 @@ namespace engine {
 
 class GameObject;
 
+// Which gain of the mix a source answers to: the settings' music or effects volume.
+enum class AudioBus : std::uint8_t { effects, music };
+
 class AudioSource {
 public:
     ZF_POOLED
@@ -21,6 +24,9 @@ public:
     bool loop = false;
     float volume = 1.0f;
     bool play_on_start = false;
+    float pitch = 1.0f;  // playback rate; the clip's time runs this much faster
+    AudioBus bus = AudioBus::effects;
+    bool ducks = false;  // starting it lowers the music for the clip's length (blasts)
 
     void play();  // from the start
     void stop();

@@ -39,6 +39,17 @@ struct AudioState {
     // The two buses under the master volume (the player's settings); the back end mixes with them.
     float music_volume = 1, effects_volume = 1;
     bool paused = false;
+    // Asks the mix to lower the music for `seconds` (a second-chance offer); the back end acts
+    // on every new request.
+    void duck(float seconds) {
+        duck_seconds = seconds;
+        ++duck_serial;
+    }
+    float duck_seconds = 0;
+    std::uint64_t duck_serial = 0;
+    // Sounds roll off with their distance to the camera through the frame of this number (a
+    // level renews it every frame); menus, whose camera stands off its buttons, stay flat.
+    std::int64_t spatial_until = -1;
 };
 
 class World {

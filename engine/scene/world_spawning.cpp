@@ -127,6 +127,9 @@ void World::build(GameObject& obj, const ObjectDesc& d, LoadContext& ctx) {
         a.loop = d.audio->loop;
         a.volume = d.audio->volume;
         a.play_on_start = d.audio->play_on_start;
+        a.pitch = d.audio->pitch;
+        a.bus = d.audio->music ? AudioBus::music : AudioBus::effects;
+        a.ducks = d.audio->ducks;
     }
     if (d.animator) obj.add_animator().controller = d.animator;
     // Exactly as many as the description has: no growing, no slack.

@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
+#include "game/audio/variation.h"
 #include "game/combat/selectgun.h"
 #include "game/combat/shooton.h"
 #include "game/gamestate/gameOn.h"
@@ -45,8 +46,15 @@ void fx_soldier::reflect(engine::ClassBuilder<fx_soldier>& b) {
 
 void fx_soldier::start() {
     engine::World& w = world();
-    hurt_clip_ = w.load_clip("sound/shurt");
-    click_clip_ = w.load_clip("sound/click");
+    hurt_clips_[0] = w.load_clip("sound/shurt");
+    hurt_clips_[1] = w.load_clip("sound/shurt2");
+    hurt_clips_[2] = w.load_clip("sound/shurt3");
+    // By the weapon that ran dry; the knife never does, the bomb clicks the generic way.
+    click_clips_[0] = w.load_clip("sound/click");
+    click_clips_[1] = w.load_clip("sound/click_pistol");
+    click_clips_[2] = w.load_clip("sound/click_rifle");
+    click_clips_[3] = w.load_clip("sound/click_shotgun");
+    knife_clip_ = w.load_clip("sound/knife");
     step_clips_[0] = w.load_clip("sound/step1");
     step_clips_[1] = w.load_clip("sound/step2");
     hurt_ = flash_time;
@@ -103,7 +111,7 @@ void fx_soldier::update() {
         if (cam_.get() && shaking_ > 0) cam_->set_local_position(cam_rest_);
         cam_ = nullptr;  // found again, so a camera of a new rig is shaken
         shaking_ = shake_time;
-        play(voice, hurt_clip_, 0.9f);
+        play(voice, hurt_clips_[variation(object().serial(), grunts_++, 3)], 0.9f);
     }
     have_life_ = true;
     last_life_ = life;
@@ -111,8 +119,16 @@ void fx_soldier::update() {
 
     const int gun = selectgun::gun_num;
     // Firing on an empty weapon drops the soldier back to the knife: that is the dry click.
-    if (gun == 0 && last_gun_ > 0 && ammo(last_gun_) <= 0 && (shooton::shootOOn || was_firing_))
-        play(voice, click_clip_, 0.8f);
+    const bool dry =
+        gun == 0 && last_gun_ > 0 && ammo(last_gun_) <= 0 && (shooton::shootOOn || was_firing_);
+    if (dry) play(voice, click_clips_[last_gun_ <= 3 ? last_gun_ : 0], 0.8f);
+    // The knife's cycle starts over with each stroke.
+    if (const shooton* s = object().get<shooton>()) {
+        const bool knifing = gun == 0 && shooton::shootOOn;
+        if (knifing && !dry && (!knifing_ || s->timD < last_knife_)) play(voice, knife_clip_, 0.7f);
+        knifing_ = knifing;
+        last_knife_ = s->timD;
+    }
     last_gun_ = gun;
     was_firing_ = shooton::shootOOn;
     show_weapon(gun);

@@ -1,7 +1,8 @@
 #pragma once
 // The soldier's feel: the weapon in hand follows the chosen weapon, a blow flashes the screen
 // edges red and shakes the view, low life pulses the edges, the walk and run clips call step()
-// for footsteps, and pulling the trigger on an empty weapon clicks.
+// for footsteps, pulling the trigger on an empty weapon clicks (each weapon its own click), the
+// knife swishes with each stroke, and blows draw one of three grunts.
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -46,7 +47,10 @@ private:
     int step_n_ = 0;
     engine::ObjRef cam_;
     engine::vec3 cam_rest_{0};
-    engine::ClipRef hurt_clip_, click_clip_, step_clips_[2];
+    float last_knife_ = 0;  // the firing component's knife cycle last frame
+    bool knifing_ = false;
+    std::uint64_t grunts_ = 0;
+    engine::ClipRef hurt_clips_[3], click_clips_[4], knife_clip_, step_clips_[2];
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/parts.h"
 #include "engine/scene/world.h"
+#include "game/audio/variation.h"
 #include "game/gamestate/gameOn.h"
 #include "game/gamestate/vocabulary.h"
 
@@ -40,8 +41,14 @@ void fx_zombie::start() {
     groans_[0] = w.load_clip("sound/groan1");
     groans_[1] = w.load_clip("sound/groan2");
     groans_[2] = w.load_clip("sound/groan3");
-    hurt_clip_ = w.load_clip("sound/zhurt");
-    death_clip_ = w.load_clip("sound/zdeath");
+    static const char* const hurt[] = {"sound/zhurt", "sound/zhurt1", "sound/zhurt2",
+                                       "sound/zhurt3"};
+    static const char* const death[] = {"sound/zdeath", "sound/zdeath1", "sound/zdeath2",
+                                        "sound/zdeath3"};
+    for (int i = 0; i < 4; ++i) {
+        hurt_clips_[i] = w.load_clip(hurt[i]);
+        death_clips_[i] = w.load_clip(death[i]);
+    }
     seed_ = (g_next_seed += 0x6d2b79f5u) | 1u;
     groan_in_ = 1.0f + float(next_random() % 500) / 100.0f;
     if (engine::GameObject* b = bar.get()) last_health_ = b->local_scale().x;
@@ -75,14 +82,17 @@ void fx_zombie::update() {
     const float dt = world().dt();
     engine::GameObject* root = object().parent() ? object().parent() : &object();
     const bool dead = root->name() == vocab::name::dead;
-    if (dead && !dead_) say(death_clip_, std::max(0.35f, loudness()));
+    if (dead && !dead_)
+        say(death_clips_[variation(object().serial(), cries_++, 4)], std::max(0.35f, loudness()));
     dead_ = dead;
 
     if (engine::GameObject* b = bar.get()) {
         const float h = b->local_scale().x;
         if (h < last_health_) {
             flash_ = 1;
-            if (!dead) say(hurt_clip_, std::max(0.3f, loudness()));
+            if (!dead)
+                say(hurt_clips_[variation(object().serial(), cries_++, 4)],
+                    std::max(0.3f, loudness()));
         }
         last_health_ = h;
     }
@@ -96,8 +106,7 @@ void fx_zombie::update() {
         }
     }
     // A groan under way follows the distance, so a zombie closing in grows louder.
-    if (engine::GameObject* o = voice.get();
-        o && o->audio() && o->audio()->playing() && !dead && o->audio()->clip != death_clip_)
+    if (engine::GameObject* o = voice.get(); o && o->audio() && o->audio()->playing() && !dead)
         o->audio()->volume = std::max(o->audio()->volume, loudness());
 
     if (flash_ > 0) {

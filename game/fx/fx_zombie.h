@@ -1,6 +1,7 @@
 #pragma once
 // A zombie's feel: it flashes white when a shot takes health from its bar, groans now and then
-// (louder the nearer the player is), cries out when hurt and once more when it dies.
+// (louder the nearer the player is), cries out when hurt and once more when it dies, each cry
+// one of four variations.
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -38,7 +39,8 @@ private:
     float flash_ = 0;
     float groan_in_ = 0;
     std::uint32_t seed_ = 0;
-    engine::ClipRef groans_[3], hurt_clip_, death_clip_;
+    engine::ClipRef groans_[3], hurt_clips_[4], death_clips_[4];
+    std::uint64_t cries_ = 0;  // hurt and death cries so far, for the variation
 };
 
 }  // namespace game

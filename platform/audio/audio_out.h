@@ -1,8 +1,9 @@
 #pragma once
 // The OpenAL back end of the audio model: one AL source per engine audio source, restarted on
-// every play(), stopped with stop(), at the source's volume times the master volume, all paused
-// while the world's audio is paused. Clips are decoded once and shared. Without a sound device
-// the game runs silent (one warning).
+// every play(), stopped with stop(), at its pitch and at the gain the mixer gives it (volume,
+// bus, distance to the camera where the scene asks for it, voice cap, ducking, limiter:
+// platform/mixer), all paused while the world's audio is paused. Clips are decoded once and
+// shared. Without a sound device the game runs silent (one warning).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,9 +34,10 @@ public:
     void set_arriving(std::function<bool(const std::string& file)> arriving);
 
     // For tests: the AL state of an object's source ("playing", "paused", "stopped", "none") and
-    // its gain.
+    // its gain and pitch.
     std::string state_of(std::uint64_t object_serial) const;
     float gain_of(std::uint64_t object_serial) const;
+    float pitch_of(std::uint64_t object_serial) const;
 
 private:
     struct Impl;

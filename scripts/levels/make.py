@@ -302,7 +302,8 @@ class Level:
             # The keep-alive player holds two tracks; for any other, it falls silent and the level
             # plays its own, looped, as loud as the player would.
             scene.append({"name": "level music",
-                          "audio": {"clip": self.music, "loop": True, "volume": 0.6, "play_on_start": True}})
+                          "audio": {"clip": self.music, "loop": True, "volume": 0.6, "play_on_start": True,
+                                    "bus": "music"}})
         scene.append({"id": "sounds", "name": "sounds",
                       "components": [{"type": "gOver_s", "fields": {"sou": ["#snd_play", "#snd_over"]}}],
                       "children": [
@@ -311,9 +312,21 @@ class Level:
                            "audio": {"clip": "sound/play", "volume": 0.5},
                            "components": [{"type": "playshown"}]},
                           {"id": "snd_over", "name": "game over sound",
-                           "audio": {"clip": "sound/gameover"},
+                           "audio": {"clip": "sound/gameover", "ducks": True},
                            "components": [{"type": "playshown"}]}]})
         scene += self.hud()
+        # Last, so every object before it keeps its place: tension as the last zombies remain,
+        # the victory sting on a win, and sounds placed in the world.
+        scene.append({"id": "mood", "name": "music mood",
+                      "components": [{"type": "music_mood", "fields": {
+                          "tension": "#mood_tension", "sting": "#mood_sting",
+                          "victory": "sound/victory"}},
+                          {"type": "sound_space"}],
+                      "children": [
+                          {"id": "mood_tension", "name": "tension music",
+                           "audio": {"clip": "sound/music_tension", "loop": True, "volume": 0,
+                                     "bus": "music"}},
+                          {"id": "mood_sting", "name": "sting", "audio": {"volume": 0.8}}]})
         return {"objects": scene}
 
     def welcome(self, ui, controls, objs):
@@ -389,7 +402,8 @@ class Level:
             {"id": "snd_btn", "name": "sound button", "ui": {
                 "anchor": [0.5, 0.32], "size": [300, 64], "image": [0, 0, 0, 0],
                 "button": {"target": "#snd_btn", "component": "sound_on_of", "operation": "soundon_off"}},
-             "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}}]}]
+             "components": [{"type": "sound_on_of", "fields": {"sound_obj": ["#snd_on", "#snd_off"]}},
+                            {"type": "ui_tap", "fields": {"clip": "sound/tap_toggle", "key": "vol"}}]}]
         panels["p3"]["children"] += self.play_ui
         # The settings over the pause panel, drawn last so it covers every panel.
         ui["children"].append(menus.settings_panel("set_"))

@@ -4,8 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "desktop_fixture.h"
 #include "engine/content/clip_length.h"
@@ -119,6 +124,63 @@ TEST(AudioClip, WavAndOggDecodeToTheLengthTheContentGives) {
     EXPECT_NEAR(ogg.seconds(), 0.25f, 2e-3);
 }
 
+// The clips content plays looped: an audio source marked "loop" with its clip, or with the
+// clips its components load (the music player's two).
+std::set<std::string> looped_clips() {
+    std::set<std::string> out;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.contains("audio") && j["audio"].is_object() &&
+            j["audio"].value("loop", false)) {
+            if (j["audio"].contains("clip")) out.insert(j["audio"]["clip"].get<std::string>());
+            const nlohmann::json comps = j.value("components", nlohmann::json::array());
+            for (const auto& c : comps) {
+                const nlohmann::json fields = c.value("fields", nlohmann::json::object());
+                for (const auto& v : fields)
+                    if (v.is_string() && v.get<std::string>().rfind("sound/", 0) == 0)
+                        out.insert(v.get<std::string>());
+            }
+        }
+        if (j.is_structured())
+            for (const auto& v : j) walk(v);
+    };
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ZF_SOURCE_DIR "/content"))
+        if (e.path().extension() == ".json") {
+            std::ifstream f(e.path());
+            walk(nlohmann::json::parse(f, nullptr, false));
+        }
+    return out;
+}
+
+// A loop wraps from its last frame to its first: that jump must be of the size of the steps the
+// sound itself takes there (the largest between neighbouring frames within 50 ms either side,
+// with a quarter to spare for the decoder's rounding), or it clicks. A loop cut mid-wave in a
+// quiet passage jumps several times that.
+TEST(AudioClip, EveryLoopedClipWrapsWithoutAClick) {
+    const std::set<std::string> loops = looped_clips();
+    EXPECT_GE(loops.size(), 7u) << "five music loops, the engine and the grind";
+    engine::Content content(ZF_SOURCE_DIR "/content");
+    for (const std::string& name : loops) {
+        SCOPED_TRACE(name);
+        engine::ClipRef clip = content.clip(name);
+        ASSERT_TRUE(clip);
+        const Pcm p = audio::decode_sound(clip->file);
+        const std::size_t ch = std::size_t(p.channels);
+        const std::size_t frames = p.samples.size() / ch;
+        const std::size_t near = std::size_t(p.sample_rate / 20);
+        ASSERT_GT(frames, 2 * near);
+        for (std::size_t c = 0; c < ch; ++c) {
+            auto at = [&](std::size_t f) { return int(p.samples[f * ch + c]); };
+            int local = 0;
+            for (std::size_t f = 1; f < near; ++f)
+                local = std::max(local, std::abs(at(f) - at(f - 1)));
+            for (std::size_t f = frames - near; f < frames; ++f)
+                local = std::max(local, std::abs(at(f) - at(f - 1)));
+            const int seam = std::abs(at(0) - at(frames - 1));
+            EXPECT_LE(seam, local + local / 4) << "channel " << c;
+        }
+    }
+}
+
 TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     // OpenAL Soft's silent output, so the test needs no sound card.
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -141,6 +203,26 @@ TEST(AudioOut, SourcesFollowPlayStopVolumeAndGlobalPause) {
     out.update(w);
     EXPECT_EQ(out.state_of(o.serial()), "playing");
     EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.25f);
+    EXPECT_FLOAT_EQ(out.pitch_of(o.serial()), 1.0f);
+    // The mix's bus and the source's pitch reach the AL source.
+    a.bus = engine::AudioBus::music;
+    a.pitch = 1.5f;
+    w.audio().music_volume = 0.5f;
+    w.audio().effects_volume = 0.1f;
+    out.update(w);
+    EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.125f);
+    EXPECT_FLOAT_EQ(out.pitch_of(o.serial()), 1.5f);
+    // An effect far from the camera rolls off only while the scene asks for it.
+    a.bus = engine::AudioBus::effects;
+    w.audio().effects_volume = 1;
+    w.create("camera").add_camera();
+    o.set_local_position({0, 0, 32});  // four times the full-gain distance
+    out.update(w);
+    EXPECT_FLOAT_EQ(out.gain_of(o.serial()), 0.25f);
+    w.audio().spatial_until = w.time().frame;
+    out.update(w);
+    EXPECT_NEAR(out.gain_of(o.serial()), 0.25f / 4, 1e-4f);
+    w.audio().spatial_until = -1;
     w.audio().paused = true;
     out.update(w);
     EXPECT_EQ(out.state_of(o.serial()), "paused");

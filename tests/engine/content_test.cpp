@@ -500,6 +500,9 @@ TEST(Content, FloatFieldsMustBeFiniteAndInRange) {
         {R"({"name": "a", "text3d": {"size": 0}})", {"text3d", "\"size\""}},
         {R"({"name": "a", "renderer": {"color": [1, 1, 1e300, 1]}})", {"renderer", "\"color\""}},
         {R"({"name": "a", "audio": {"volume": 2}})", {"audio", "\"volume\""}},
+        {R"({"name": "a", "audio": {"pitch": 0}})", {"audio", "\"pitch\""}},
+        {R"({"name": "a", "audio": {"pitch": 4.5}})", {"audio", "\"pitch\""}},
+        {R"({"name": "a", "audio": {"bus": "voices"}})", {"audio", "\"bus\""}},
         {R"({"name": "a", "components": [{"type": "probe", "fields": {"speed": 1e39}}]})",
          {"(a)", "\"probe\"", "\"speed\"", "finite"}},
     };
@@ -515,7 +518,8 @@ TEST(Content, FloatFieldsMustBeFiniteAndInRange) {
     auto content = std::make_shared<engine::Content>();
     content->add_scene("s", {{"objects", json::parse(R"([{"name": "a", "scale": [0, 0, 0],
         "body": {"mass": 0.001, "drag": 0}, "camera": {"near": 0.01, "far": 0.02},
-        "audio": {"volume": 0}, "colliders": [{"size": [0.001, 1, 1]}]}])")}});
+        "audio": {"volume": 0, "pitch": 0.25, "bus": "music"},
+        "colliders": [{"size": [0.001, 1, 1]}]}])")}});
     EXPECT_EQ(error_of([&] { content->scene("s"); }), "");
 }
 

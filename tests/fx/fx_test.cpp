@@ -2,7 +2,11 @@
 // the zombies' hit flash, death cry and groans that grow with nearness.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/parts.h"
 #include "game/combat/selectgun.h"
@@ -55,29 +59,36 @@ TEST_F(Fx, TheWeaponInHandIsTheChosenOne) {
 TEST_F(Fx, AnEmptyWeaponDroppingToTheKnifeClicksOnceAndAChangeOfMindDoesNot) {
     struct {
         const char* what;
-        int rifle_ammo;
+        int gun;
+        int ammo;
         bool firing;
         int clicks;
+        const char* clip;  // each weapon its own click
     } cases[] = {
-        {"fired dry", 0, true, 1},
-        {"switched by hand with ammunition left", 30, false, 0},
-        {"switched by hand while firing, ammunition left", 30, true, 0},
+        {"rifle fired dry", 2, 0, true, 1, "sound/click_rifle"},
+        {"pistol fired dry", 1, 0, true, 1, "sound/click_pistol"},
+        {"shotgun fired dry", 3, 0, true, 1, "sound/click_shotgun"},
+        {"switched by hand with ammunition left", 2, 30, false, 0, nullptr},
+        {"switched by hand while firing, ammunition left", 2, 30, true, 0, nullptr},
     };
     for (auto& c : cases) {
         world_.reset();
         engine::Registry::instance().reset_statics();
         GameObject& soldier = place({floor(), at("Player", "Prefab/soldier", 0, 0)}, "Player");
         engine::AudioSource* voice = soldier.find_child("voice")->audio();
-        selectgun::gun_num = 2;
+        selectgun::gun_num = c.gun;
         run(1);
         const int before = voice->plays();
-        gameOn::rifel_limit = c.rifle_ammo;
+        gameOn::pistol_limit = gameOn::rifel_limit = gameOn::shot_limit = c.ammo;
         game::shooton::shootOOn = c.firing;
         selectgun::gun_num = 0;
         run(3);
-        EXPECT_EQ(voice->plays() - before, c.clicks) << c.what;
         if (c.clicks) {
-            EXPECT_EQ(voice->clip->path, "sound/click") << c.what;
+            EXPECT_EQ(voice->plays() - before, c.clicks) << c.what;
+            EXPECT_EQ(voice->clip->path, c.clip) << c.what;
+        } else {
+            const std::string heard = voice->clip ? voice->clip->path : "";
+            EXPECT_NE(heard.rfind("sound/click", 0), 0u) << c.what << ": " << heard;
         }
     }
 }
@@ -94,7 +105,7 @@ TEST_F(Fx, AHitFlashesTheZombieWhiteAndItsOwnColoursComeBack) {
     auto* fx = z.find_child("voice")->get<game::fx_zombie>();
     ASSERT_NE(fx, nullptr);
     EXPECT_GT(fx->flash(), 0.0f);
-    EXPECT_EQ(z.find_child("voice")->audio()->clip->path, "sound/zhurt");
+    EXPECT_EQ(z.find_child("voice")->audio()->clip->path.rfind("sound/zhurt", 0), 0u);
     run(10);  // 0.2 s: past the flash
     EXPECT_EQ(torso->renderer()->emission, own);
 }
@@ -104,8 +115,42 @@ TEST_F(Fx, ADyingZombieCriesOutOnce) {
     engine::AudioSource* voice = z.find_child("voice")->audio();
     z.set_name("dead");
     run(5);
-    EXPECT_EQ(voice->clip->path, "sound/zdeath");
+    EXPECT_EQ(voice->clip->path.rfind("sound/zdeath", 0), 0u);
     EXPECT_EQ(voice->plays(), 1);
+}
+
+// A crowd hurt at once does not cry one clip, the same scene cries the same clips again, and the
+// choice draws nothing from the game's generator.
+TEST_F(Fx, CriesVaryAcrossACrowdAndReplayTheSameWithoutTheGamesRandom) {
+    auto crowd = [&](bool hurt) {
+        world_.reset();
+        engine::Registry::instance().reset_statics();
+        json objects = json::array({floor()});
+        for (int i = 0; i < 12; ++i) objects.push_back(at("enemy", "Prefab/zombie", 2.0f * i, 0));
+        place(objects, "enemy");
+        std::vector<std::string> clips;
+        for (auto& o : w().objects())
+            if (o->name() == "enemy" && o->find_child("lifebar") && hurt)
+                o->find_child("lifebar")->set_local_scale({0.5f, 1, 1});
+        run(1);
+        for (auto& o : w().objects())
+            if (o->name() == "enemy" && o->find_child("voice") && hurt)
+                clips.push_back(o->find_child("voice")->audio()->clip->path);
+        return std::pair{clips, w().random().range(0, 1 << 30)};
+    };
+    const auto [first, draw] = crowd(true);
+    ASSERT_EQ(first.size(), 12u);
+    std::map<std::string, int> uses;
+    for (const std::string& c : first) {
+        EXPECT_EQ(c.rfind("sound/zhurt", 0), 0u) << c;
+        ++uses[c];
+    }
+    EXPECT_GE(uses.size(), 3u);
+    for (const auto& [clip, n] : uses) EXPECT_LE(n, 6) << clip;
+    const auto [again, draw_again] = crowd(true);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(draw, draw_again);
+    EXPECT_EQ(crowd(false).second, draw) << "the cries took a draw from the game's generator";
 }
 
 TEST_F(Fx, GroansAreLouderNearThePlayerAndSilentOutOfEarshot) {

@@ -140,6 +140,8 @@ TEST_F(ContentTest, CrateTemplateFillsItsBarOpensAndRefills) {
     run(10);  // it joins the physics in the first of these frames
     EXPECT_NEAR(bar->local_scale().x, 0.5f, 1e-5f);
     EXPECT_EQ(gameOn::pistol_limit, 0);
+    const engine::AudioSource* grind = crate.find_child("grind")->audio();
+    EXPECT_TRUE(grind->playing()) << "grinds while the bar fills";
     run(10);
     EXPECT_EQ(crate.animator()->get_int("pos"), 1);
     EXPECT_EQ(gameOn::pistol_limit, 20);
@@ -147,4 +149,5 @@ TEST_F(ContentTest, CrateTemplateFillsItsBarOpensAndRefills) {
     EXPECT_EQ(count("Spark"), 1u);
     run(40);
     EXPECT_LT(lid->local_euler().x, -90);  // flung open
+    EXPECT_FALSE(grind->playing()) << "the bar's collapse is no grinding";
 }
