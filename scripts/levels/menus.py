@@ -159,7 +159,9 @@ def home():
                         "button": {"target": "#sound_btn", "component": "sound_on_of",
                                    "operation": "soundon_off"}},
                  "components": [{"type": "sound_on_of",
-                                 "fields": {"sound_obj": ["#sound_on", "#sound_off"]}}]}]}
+                                 "fields": {"sound_obj": ["#sound_on", "#sound_off"]}},
+                                {"type": "ui_tap",
+                                 "fields": {"clip": "sound/tap_toggle", "key": "vol"}}]}]}
     ask = {"id": "ask_quit", "name": "quit question", "active": False,
            "ui": {"anchor": [0.5, 0.5], "size": [1280, 720]}, "children": [
                button("quit backdrop", [0.5, 0.5], [0, 0], [1280, 720], "", "#quit_nav",
