@@ -283,22 +283,7 @@ int DesktopRun::open_window() {
 }
 
 void DesktopRun::record_pointer(Verb verb, vec2 pos) {
-    if (!recorder.is_open()) return;
-    if (verb == Verb::PointerDown) {
-        rec.pointer = pos;
-    } else if (verb != Verb::PointerCancel && pos != rec.pointer) {
-        // A lift or drag lands where the pointer is: say where that is first.
-        ScriptEvent move = event(Verb::PointerMove);
-        move.v = {pos, 0};
-        record(move);
-        rec.pointer = pos;
-        if (verb == Verb::PointerMove) return;
-    } else if (verb == Verb::PointerMove) {
-        return;  // not moved
-    }
-    ScriptEvent e = event(verb);
-    e.v = {pos, 0};
-    record(e);
+    if (recorder.is_open()) rec.pointer_event(recorder, verb, pos);
 }
 
 // The mouse in play, the script's pointer lines in a fixed run, into the queue.

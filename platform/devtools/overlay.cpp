@@ -19,7 +19,7 @@
 #include "engine/scene/physics_world.h"
 #include "engine/scene/picking.h"
 #include "engine/scene/world.h"
-#include "platform/devtools/inspector.h"
+#include "platform/devtools/field_edits.h"
 #include "platform/devtools/physics_lines.h"
 #include "platform/devtools/reload.h"
 #include "platform/render/scene_renderer.h"

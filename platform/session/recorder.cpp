@@ -115,4 +115,24 @@ void RecordedControls::record(Recorder& out,
     }
 }
 
+void RecordedControls::pointer_event(Recorder& out, ScriptEvent::Verb verb, engine::vec2 pos) {
+    using Verb = ScriptEvent::Verb;
+    auto at = [&](Verb v) {
+        ScriptEvent e;
+        e.verb = v;
+        e.v = {pos, 0};
+        out.add(e);
+    };
+    if (verb == Verb::PointerDown) {
+        pointer = pos;
+    } else if (verb != Verb::PointerCancel && pos != pointer) {
+        at(Verb::PointerMove);
+        pointer = pos;
+        if (verb == Verb::PointerMove) return;
+    } else if (verb == Verb::PointerMove) {
+        return;  // not moved
+    }
+    at(verb);
+}
+
 }  // namespace session

@@ -52,6 +52,9 @@ struct RecordedControls {
     void record(Recorder& out, const std::map<std::string, float, std::less<>>& named_axes,
                 const std::map<std::string, bool, std::less<>>& named_buttons,
                 const engine::Input& in);
+    // The primary pointer's press, move, lift or cancel at `pos`: a lift or drag away from where
+    // the pointer was recorded first says where it is now; a move that moved nothing is dropped.
+    void pointer_event(Recorder& out, ScriptEvent::Verb verb, engine::vec2 pos);
 };
 
 }  // namespace session

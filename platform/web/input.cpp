@@ -143,22 +143,7 @@ void handle_fingers(App& a, const ui::Layout& layout) {
 }
 
 void App::record_pointer(Verb verb, vec2 pos) {
-    if (!recorder.is_open()) return;
-    if (verb == Verb::PointerDown) {
-        rec.pointer = pos;
-    } else if (verb != Verb::PointerCancel && pos != rec.pointer) {
-        // A lift or drag lands where the pointer is: say where that is first.
-        ScriptEvent move = event(Verb::PointerMove);
-        move.v = {pos, 0};
-        record(move);
-        rec.pointer = pos;
-        if (verb == Verb::PointerMove) return;
-    } else if (verb == Verb::PointerMove) {
-        return;  // not moved
-    }
-    ScriptEvent e = event(verb);
-    e.v = {pos, 0};
-    record(e);
+    if (recorder.is_open()) rec.pointer_event(recorder, verb, pos);
 }
 
 // The sticks, buttons, keys and tilt the controls wrote, as the world will see them.

@@ -4,7 +4,7 @@
 //
 // A and B are two trace files, or two folders of them (each file of A against the file of the
 // same name in B). JSON Lines traces are compared line by line; the first differing line is
-// reported with its frame and the first field that differs (watch values by their spec, vector
+// reported with its frame and the first field that differs (watch values by their watch name, vector
 // components by index). Other files (the bot's logs) are reported by their first differing
 // line. Exit status: 0 every file the same byte for byte, 1 some differ, 2 bad arguments.
 import fs from 'node:fs';

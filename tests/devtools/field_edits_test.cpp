@@ -4,7 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
-#include "platform/devtools/inspector.h"
+#include "platform/devtools/field_edits.h"
 
 using nlohmann::json;
 

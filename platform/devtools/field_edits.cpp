@@ -1,4 +1,4 @@
-#include "platform/devtools/inspector.h"
+#include "platform/devtools/field_edits.h"
 
 #include <algorithm>
 #include <cctype>
