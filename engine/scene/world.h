@@ -23,6 +23,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/time.h"
 #include "engine/services/ads.h"
+#include "engine/store/options.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -68,6 +69,8 @@ public:
     Random& random() { return random_; }
     Store& store() { return *store_; }
     const Store& store() const { return *store_; }
+    // The player's settings as applied, read from the store again only after it changed.
+    const options::Applied& options() const { return options_.get(*store_); }
     // Takes a store; its load warnings go to the log.
     void set_store(std::unique_ptr<Store> s);
     AdsPlugin& ads() { return *ads_; }
@@ -190,6 +193,7 @@ private:
     Log log_;
     Random random_;
     std::unique_ptr<Store> store_;
+    options::AppliedCache options_;
     std::unique_ptr<AdsPlugin> ads_;
     std::unique_ptr<PhysicsWorld> physics_;
     AudioState audio_;

@@ -176,7 +176,7 @@ void World::frame(float real_seconds) {
 
     // The player's bus volumes, as the settings screen left them (1 and 1 when never set).
     {
-        const options::Applied o = options::applied(*store_);
+        const options::Applied& o = options();
         audio_.music_volume = o.music_volume;
         audio_.effects_volume = o.effects_volume;
     }

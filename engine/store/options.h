@@ -95,4 +95,21 @@ inline Applied applied(const Store& s) {
     return a;
 }
 
+// applied(s), read again only when the store has changed since the last call: the frame reads
+// the settings every frame, a player changes them now and then.
+class AppliedCache {
+public:
+    const Applied& get(const Store& s) const {
+        if (s.revision() != revision_) {
+            applied_ = applied(s);
+            revision_ = s.revision();
+        }
+        return applied_;
+    }
+
+private:
+    mutable Applied applied_;
+    mutable std::uint64_t revision_ = 0;  // no store has revision 0
+};
+
 }  // namespace engine::options

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -197,7 +198,18 @@ StoreFiles& StoreFiles::system() {
     return files;
 }
 
-Store::Store(fs::path dir, StoreFiles& files) : file_(dir / kFileName), files_(&files) {
+namespace {
+
+// One counter for every store: a store made in another's place never repeats a revision.
+std::uint64_t next_revision() {
+    static std::atomic<std::uint64_t> revisions{0};
+    return ++revisions;
+}
+
+}  // namespace
+
+Store::Store(fs::path dir, StoreFiles& files)
+    : file_(dir / kFileName), revision_(next_revision()), files_(&files) {
     std::error_code ec;
     // A folder made now is itself a new name in its parent: until the parent is synced, a power
     // cut could take the folder with every save in it.
@@ -354,6 +366,7 @@ Store::Load Store::load_file(const fs::path& p) {
         return Load::damaged;
     }
     values_ = std::move(loaded);
+    revision_ = next_revision();
     return Load::good;
 }
 
@@ -401,7 +414,7 @@ void Store::set_int(std::string_view key, std::int32_t v) {
         if (old && *old == v) return;  // games rewrite keys every frame; that is no change
         it->second = v;
     }
-    dirty_ = true;
+    changed();
 }
 
 void Store::set_float(std::string_view key, float v) {
@@ -413,7 +426,7 @@ void Store::set_float(std::string_view key, float v) {
         if (old && same_bits(*old, v)) return;
         it->second = v;
     }
-    dirty_ = true;
+    changed();
 }
 
 bool Store::has(std::string_view key) const {
@@ -422,6 +435,11 @@ bool Store::has(std::string_view key) const {
 
 void Store::delete_all() {
     values_.clear();
+    changed();
+}
+
+void Store::changed() {
+    revision_ = next_revision();
     dirty_ = true;
 }
 

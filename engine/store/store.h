@@ -54,6 +54,9 @@ public:
     // unreadable file): a program may refuse to start.
     bool folder_unusable() const { return folder_unusable_; }
     bool dirty() const { return dirty_; }
+    // Changes whenever a value does, and differs between stores: what reads settings each frame
+    // compares it to read them again only after a change.
+    std::uint64_t revision() const { return revision_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -67,6 +70,8 @@ private:
     std::filesystem::path file_;
     std::map<std::string, std::variant<std::int32_t, float>, std::less<>> values_;
     bool dirty_ = false;
+    std::uint64_t revision_ = 0;
+    void changed();
     bool file_good_ = false;     // file_ holds what was loaded or last saved: safe to back up
     bool save_failing_ = false;  // warn once per run of failed saves
     bool folder_unusable_ = false;

@@ -44,7 +44,7 @@ void aim_assist::reflect(engine::ClassBuilder<aim_assist>& b) {
 
 bool aim_assist::enabled() const {
     using engine::options::Aim;
-    switch (engine::options::applied(world().store()).aim) {
+    switch (world().options().aim) {
         case Aim::On:
             return true;
         case Aim::Off:

@@ -22,7 +22,7 @@ void rumble::start() {
 
 void rumble::update() {
     engine::World& w = world();
-    const bool on = engine::options::applied(w.store()).vibrate;
+    const bool on = w.options().vibrate;
     const float life = gameOn::life;
     const std::size_t enemies = w.count(vocab::name::enemy);
     // Blasts near the player that were not there last frame.

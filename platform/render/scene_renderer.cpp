@@ -544,7 +544,7 @@ void SceneRenderer::draw(engine::World& world, glm::ivec2 size, Textures& textur
     engine::GameObject* cam = world.main_camera();
     if (!cam || size.x <= 0 || size.y <= 0) return;
     // The player's settings: no shadow map when turned off, 3D texts in their language.
-    const engine::options::Applied opts = engine::options::applied(world.store());
+    const engine::options::Applied& opts = world.options();
     strings_ = world.content() ? &world.content()->strings() : nullptr;
     language_ = opts.language;
     FrameView view = frame_view(*cam, size);

@@ -53,7 +53,7 @@ void Layout::build(const engine::World& world, vec2 screen, vec2 reference, floa
     const vec2 safe = safe_max_ - safe_min_;
     const vec2 ratio = safe / reference_;
     scale_ = std::min(ratio.x, ratio.y);
-    options_ = engine::options::applied(world.store());
+    options_ = world.options();
     strings_ = world.content() ? &world.content()->strings() : nullptr;
     for (auto& o : world.objects())
         if (!o->parent() && o->active() && !o->removed()) visit(*o, safe_min_, safe, vec2(1));

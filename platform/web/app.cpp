@@ -20,7 +20,7 @@ void fit_canvas(App& a) {
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
     a.dpr = emscripten_get_device_pixel_ratio();
-    a.scale.set_quality(a.world->store().get_int(kQuality));
+    a.scale.set_quality(a.world->store().get_int(engine::options::key::quality));
     a.ratio = a.scale.quality() == render::RenderScale::High ? a.dpr : std::min(a.dpr, kUiRatio);
     // A CSS pixel is 1/160 inch on a phone's screen and 1/96 inch on a monitor.
     const bool touch =

@@ -37,7 +37,6 @@ inline constexpr const char* kContent = "/content";
 inline constexpr const char* kData = "/data";
 inline constexpr int kMouse = -1;  // the mouse is one more finger
 inline constexpr const char* kReport = "/tmp/zedfront-report.txt";
-inline constexpr const char* kQuality = "opt_quality";
 // Canvas pixels per CSS pixel at most, below the high quality: at three device pixels per CSS
 // pixel the UI alone, drawn and composited at full resolution, costs a software rasteriser a
 // frame's budget, and two look as sharp on a phone held at arm's length.
